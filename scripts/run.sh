@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Whole set-up, then the client on the bundled demo database.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/build.sh"
+"$ROOT/scripts/db.sh" load
+PORT="${VORTAN_DB_PORT:-33306}"
+
+CONFIG="$ROOT/.local/vortan.ini"
+if [[ ! -f "$CONFIG" ]]; then
+    sed "s/@PORT@/$PORT/g" "$ROOT/db/demo/vortan.ini.in" >"$CONFIG"
+fi
+
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+    exec xvfb-run -a "$ROOT/build/bin/Vortan" --config "$CONFIG" "$@"
+fi
+exec "$ROOT/build/bin/Vortan" --config "$CONFIG" "$@"

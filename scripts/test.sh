@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Whole set-up and every test: packages, build, a private MariaDB on a free local port
+# under a temporary folder, ctest, and the server stopped again.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+"$ROOT/scripts/setup.sh"
+"$ROOT/scripts/build.sh"
+
+port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+PORT=""
+for _ in $(seq 1 50); do
+    candidate=$((20000 + RANDOM % 30000))
+    if port_free "$candidate"; then PORT=$candidate; break; fi
+done
+[[ -n "$PORT" ]] || { echo "no free port" >&2; exit 1; }
+
+TMP="$(mktemp -d)"
+export VORTAN_DB_DIR="$TMP/mariadb" VORTAN_DB_PORT="$PORT"
+cleanup() { "$ROOT/scripts/db.sh" stop || true; rm -rf "$TMP"; }
+trap cleanup EXIT
+"$ROOT/scripts/db.sh" start
+
+export VORTAN_TEST_DB_HOST=127.0.0.1 VORTAN_TEST_DB_PORT="$PORT"
+export VORTAN_TEST_DB_USER=root VORTAN_TEST_DB_PASSWORD=vortan-root
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$ROOT/build" --output-on-failure -j"$(nproc)" --timeout 600 "$@"

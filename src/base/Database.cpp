@@ -1,0 +1,328 @@
+#include "Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+
+#include <cmath>
+
+namespace {
+// Client error codes and server codes that mean the session is gone.
+constexpr int kServerGone = 2006;
+constexpr int kServerLost = 2013;
+constexpr int kConnectionKilled = 1927;
+constexpr int kLostAtHandshake = 2055;
+constexpr int kInteractionTimeout = 4031;
+
+DbError errorOf(const QSqlError& e)
+{
+    const QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+    return DbError(text, e.nativeErrorCode().toInt());
+}
+
+bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
+
+// Escapes like mysql_real_escape_string, for when no connection is open to ask the driver.
+QString escapeOffline(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 2);
+    out += u'\'';
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case 0: out += u"\\0"; break;
+        case '\n': out += u"\\n"; break;
+        case '\r': out += u"\\r"; break;
+        case '\\': out += u"\\\\"; break;
+        case '\'': out += u"\\'"; break;
+        case '"': out += u"\\\""; break;
+        case 0x1a: out += u"\\Z"; break;
+        default: out += c;
+        }
+    }
+    out += u'\'';
+    return out;
+}
+
+QVariant findParam(const SqlParams& params, const QString& name)
+{
+    const auto exact = params.constFind(name);
+    if (exact != params.constEnd())
+        return exact.value();
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    throw DbError(QStringLiteral("Parâmetro :%1 sem valor").arg(name));
+}
+}  // namespace
+
+DbError::DbError(const QString& text, int nativeCode)
+    : std::runtime_error(text.toStdString()), m_text(text), m_code(nativeCode)
+{
+}
+
+bool DbError::connectionLost() const
+{
+    return m_code == kServerGone || m_code == kServerLost || m_code == kConnectionKilled
+        || m_code == kLostAtHandshake || m_code == kInteractionTimeout;
+}
+
+Database::Database(const QString& connectionName) : m_name(connectionName)
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Database::handle() const { return QSqlDatabase::database(m_name, false); }
+
+void Database::setProfile(const ConnectionProfile& profile)
+{
+    m_profile = profile;
+    QSqlDatabase db = handle();
+    db.setHostName(profile.host);
+    db.setPort(profile.port);
+    db.setDatabaseName(profile.database);
+    db.setUserName(profile.user);
+    db.setPassword(profile.password);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(profile.connectTimeoutSeconds));
+}
+
+bool Database::isOpen() const { return handle().isOpen(); }
+
+void Database::connect()
+{
+    QSqlDatabase db = handle();
+    if (!db.open())
+        throw errorOf(db.lastError());
+    m_inTransaction = false;
+    if (afterConnect)
+        afterConnect(*this);
+}
+
+void Database::open()
+{
+    if (!isOpen())
+        connect();
+}
+
+void Database::close()
+{
+    handle().close();
+    m_inTransaction = false;
+}
+
+bool Database::reconnect()
+{
+    handle().close();
+    try {
+        connect();
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString Database::literal(const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        if (!std::isfinite(d))
+            throw DbError(QStringLiteral("Valor numérico inválido"));
+        return QString::number(d, 'g', 17);
+    }
+    case QMetaType::QDate:
+        return u'\'' + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
+    case QMetaType::QDateTime:
+        return u'\'' + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\'';
+    case QMetaType::QTime:
+        return u'\'' + value.toTime().toString(QStringLiteral("HH:mm:ss")) + u'\'';
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+    }
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    if (!isOpen())
+        return escapeOffline(text);
+    // The driver escapes byte strings with mysql_real_escape_string on the open session.
+    QSqlField field(QString(), QMetaType(QMetaType::QByteArray));
+    field.setValue(text.toUtf8());
+    return handle().driver()->formatValue(field);
+}
+
+QString Database::bind(const QString& sql, const SqlParams& params) const
+{
+    QString out;
+    out.reserve(sql.size() + 32);
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto copyQuoted = [&](QChar quote) {
+        out += sql[i++];
+        while (i < n) {
+            const QChar c = sql[i];
+            out += c;
+            ++i;
+            if (c == u'\\' && quote != u'`' && i < n) {
+                out += sql[i++];
+            } else if (c == quote) {
+                if (i < n && sql[i] == quote) {
+                    out += sql[i++];
+                } else {
+                    return;
+                }
+            }
+        }
+    };
+    auto copyToLineEnd = [&] {
+        while (i < n && sql[i] != u'\n')
+            out += sql[i++];
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            copyQuoted(c);
+        } else if (c == u'#') {
+            copyToLineEnd();
+        } else if (c == u'-' && i + 2 < n && sql[i + 1] == u'-' && sql[i + 2].isSpace()) {
+            copyToLineEnd();
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == u':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
+                   && (i == 0 || (!isIdentChar(sql[i - 1]) && sql[i - 1] != u':'))) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentChar(sql[j]))
+                ++j;
+            out += literal(findParam(params, sql.mid(i + 1, j - i - 1)));
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QSqlQuery Database::run(const QString& text)
+{
+    QSqlQuery q(handle());
+    ++m_statements;
+    if (q.exec(text))
+        return q;
+    const DbError failure = errorOf(q.lastError());
+    if (!failure.connectionLost())
+        throw failure;
+
+    const bool wasInTransaction = m_inTransaction;
+    const bool reconnected = reconnect();
+    if (connectionLost)
+        connectionLost(reconnected);
+    if (!reconnected)
+        throw failure;
+    // Re-running only the last statement of a transaction would commit half of it:
+    // the server rolled the transaction back with the session, so it fails as a whole.
+    if (wasInTransaction)
+        throw DbError(QStringLiteral("A conexão com o servidor foi perdida; a transação foi desfeita. ")
+                          + failure.text(),
+                      failure.nativeCode());
+    QSqlQuery again(handle());
+    ++m_statements;
+    if (!again.exec(text))
+        throw errorOf(again.lastError());
+    return again;
+}
+
+QSqlQuery Database::query(const QString& sql, const SqlParams& params)
+{
+    open();
+    return run(params.isEmpty() ? sql : bind(sql, params));
+}
+
+int Database::execute(const QString& sql, const SqlParams& params)
+{
+    return query(sql, params).numRowsAffected();
+}
+
+QVariant Database::scalar(const QString& sql, const SqlParams& params)
+{
+    QSqlQuery q = query(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+qint64 Database::serverConnectionId()
+{
+    return scalar(QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+}
+
+void Database::begin()
+{
+    open();
+    run(QStringLiteral("START TRANSACTION"));
+    m_inTransaction = true;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("Nenhuma transação aberta"));
+    // Still marked open while COMMIT travels: a connection lost now must fail, not be re-run.
+    run(QStringLiteral("COMMIT"));
+    m_inTransaction = false;
+}
+
+void Database::rollback()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    if (isOpen()) {
+        QSqlQuery q(handle());
+        ++m_statements;
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+Transaction::Transaction(Database& db) : m_db(db) { m_db.begin(); }
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    m_db.commit();
+    m_done = true;
+}

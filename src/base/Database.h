@@ -1,0 +1,98 @@
+#pragma once
+
+#include "ConnectionProfile.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+
+// A failed statement or connection; `text()` is the server's or driver's message.
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& text, int nativeCode = 0);
+    QString text() const { return m_text; }
+    int nativeCode() const { return m_code; }
+    bool connectionLost() const;
+
+private:
+    QString m_text;
+    int m_code;
+};
+
+// Named parameters (":i", ":x"); a name may repeat in the statement.
+using SqlParams = QVariantMap;
+
+// One MySQL connection. Parameters are bound on the client with the driver's escaping
+// and each statement goes to the server as one text: one statement, one round trip.
+// Statements outside a transaction commit on their own.
+class Database {
+public:
+    explicit Database(const QString& connectionName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void setProfile(const ConnectionProfile& profile);
+    const ConnectionProfile& profile() const { return m_profile; }
+
+    // Opens the connection when closed (throws DbError); runs the after-connect hook.
+    void open();
+    void close();
+    bool isOpen() const;
+
+    // Runs one statement and returns its result set positioned before the first row.
+    QSqlQuery query(const QString& sql, const SqlParams& params = {});
+    // Runs one statement without a result set; returns the rows affected.
+    int execute(const QString& sql, const SqlParams& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const SqlParams& params = {});
+
+    // The statement text as it is sent: parameters replaced by escaped literals.
+    QString bind(const QString& sql, const SqlParams& params) const;
+    // One value as an SQL literal ("NULL", 12.5, '2024-01-31', 'O''Brien').
+    QString literal(const QVariant& value) const;
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    quint64 statementCount() const { return m_statements; }
+    // The connection id the server gave this session (for diagnostics and tests).
+    qint64 serverConnectionId();
+
+    // Runs after every successful connect, on this connection.
+    std::function<void(Database&)> afterConnect;
+    // Told of every lost connection after the reconnect attempt, with its outcome.
+    std::function<void(bool reconnected)> connectionLost;
+
+    QSqlDatabase handle() const;
+
+private:
+    QSqlQuery run(const QString& text);
+    void connect();
+    bool reconnect();
+
+    QString m_name;
+    ConnectionProfile m_profile;
+    bool m_inTransaction = false;
+    quint64 m_statements = 0;
+};
+
+// Rolls the transaction back unless commit() was called.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,108 @@
+#include "Database.h"
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+#include "Udm.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QSqlRecord>
+
+namespace {
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.setProfile(schema.profile());
+        db.execute("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, s VARCHAR(200))");
+    }
+
+    TestDatabase schema{"empty"};
+    Database db{"DatabaseTest"};
+};
+}  // namespace
+
+TEST_F(DatabaseTest, HostileTextStaysAValue)
+{
+    const QStringList values{
+        "O'Brien",
+        "a' OR '1'='1",
+        "ends in a backslash\\",
+        "\\' OR 1=1 -- ",
+        "%",
+        "_",
+        QString::fromUtf8("nul\0byte", 8),
+        QString::fromUtf8("ação ñ 漢字 😀"),
+        "\"double\" `back` #hash /* c */",
+        "line\r\nbreak \x1a",
+        ":i inside",
+    };
+    for (const QString& v : values) {
+        const quint64 before = db.statementCount();
+        db.execute("INSERT INTO t (s) VALUES (:s)", {{"s", v}});
+        EXPECT_EQ(db.statementCount(), before + 1) << v.toStdString();
+        const QVariant id = db.scalar("SELECT LAST_INSERT_ID()");
+        EXPECT_EQ(db.scalar("SELECT s FROM t WHERE id = :i", {{"i", id}}).toString(), v) << v.toStdString();
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t WHERE s = :s", {{"s", v}}).toInt(), 1) << v.toStdString();
+    }
+    // a pattern character is matched literally with =, as a wildcard only under LIKE
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t WHERE s = :s", {{"s", "a%"}}).toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), values.size());
+}
+
+TEST_F(DatabaseTest, ParametersRepeatAndLiteralsAreLeftAlone)
+{
+    QSqlQuery q = db.query("SELECT :x AS a, ':x' AS b, :x + :y AS c, `:x` FROM (SELECT 1 AS `:x`) d -- :z\n",
+                           {{"x", 2.5}, {"y", 1}});
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value("a").toDouble(), 2.5);
+    EXPECT_EQ(q.value("b").toString(), ":x");
+    EXPECT_DOUBLE_EQ(q.value("c").toDouble(), 3.5);
+
+    EXPECT_EQ(db.bind("SELECT :d, :n, :b", {{"d", QDate(2024, 2, 29)}, {"n", QVariant()}, {"b", true}}),
+              "SELECT '2024-02-29', NULL, 1");
+    EXPECT_EQ(db.bind("SELECT :v", {{"v", 0.1 + 0.2}}), "SELECT 0.30000000000000004");
+    EXPECT_THROW(db.bind("SELECT :missing", {{"x", 1}}), DbError);
+}
+
+TEST_F(DatabaseTest, SessionDropsOnlyFullGroupByAndLeavesTheServerAlone)
+{
+    Database main("SqlMode");
+    main.setProfile(schema.profile());
+    main.afterConnect = MyConnection1AfterConnect;
+    main.open();
+    EXPECT_EQ(main.statementCount(), 1u) << "connecting costs one statement";
+    EXPECT_FALSE(main.scalar("SELECT @@SESSION.sql_mode").toString().contains("ONLY_FULL_GROUP_BY"));
+    // the test server runs with the mode on, as head office's does
+    EXPECT_TRUE(main.scalar("SELECT @@GLOBAL.sql_mode").toString().contains("ONLY_FULL_GROUP_BY"));
+    main.execute("INSERT INTO t (s) VALUES ('a'), ('a'), ('b')");
+    QSqlQuery grouped = main.query("SELECT id, s, COUNT(*) AS n FROM t GROUP BY s ORDER BY s");
+    ASSERT_TRUE(grouped.next());
+    EXPECT_EQ(grouped.value("n").toInt(), 2);
+}
+
+TEST_F(DatabaseTest, TransactionGuardCommitsOrRollsBack)
+{
+    {
+        Transaction tx(db);
+        db.execute("INSERT INTO t (s) VALUES ('kept')");
+        tx.commit();
+    }
+    {
+        Transaction tx(db);
+        db.execute("INSERT INTO t (s) VALUES ('dropped')");
+    }
+    EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(s) FROM t").toString(), "kept");
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(DatabaseTest, SqlErrorCarriesTheServersText)
+{
+    try {
+        db.query("SELECT nothing FROM t");
+        FAIL() << "expected an error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("nothing")) << e.what();
+        EXPECT_FALSE(e.connectionLost());
+    }
+}

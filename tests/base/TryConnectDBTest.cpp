@@ -1,0 +1,81 @@
+#include "Settings.h"
+#include "TestDatabase.h"
+#include "UdmE.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+// Writes a settings file whose back-office sections point at the test server or at
+// addresses where nothing listens (the server binds 127.0.0.1 only).
+class TryConnectDBTest : public ::testing::Test {
+protected:
+    void configure(const QString& first, const QString& second, const QString& internal = "127.0.0.9")
+    {
+        const QString path = dir.filePath("vortan.ini");
+        QSettings s(path, QSettings::IniFormat);
+        const ConnectionProfile p = erp.profile();
+        for (const QString section : {"erp", "legacy"}) {
+            s.setValue(section + "/first_host", first);
+            s.setValue(section + "/second_host", second);
+            s.setValue(section + "/internal_host", internal);
+            s.setValue(section + "/external_host", "127.0.0.9");
+            s.setValue(section + "/port", p.port);
+            s.setValue(section + "/internal_port", p.port);
+            s.setValue(section + "/user", p.user);
+            s.setValue(section + "/password", p.password);
+            s.setValue(section + "/connect_timeout", 2);
+        }
+        s.setValue("erp/database", erp.name());
+        s.setValue("legacy/database", legacy.name());
+        s.setValue("markers/local", dir.filePath("Arquivo.txt"));
+        s.sync();
+        Settings::load(path);
+    }
+
+    QTemporaryDir dir;
+    TestDatabase erp{"empty"};
+    TestDatabase legacy{"empty"};
+};
+}  // namespace
+
+TEST_F(TryConnectDBTest, FallsBackToTheSecondHost)
+{
+    configure("127.0.0.2", "127.0.0.1");
+    Tdme me;
+    QString msg = "stale";
+    EXPECT_TRUE(me.TryConnectDB(msg, 1));
+    EXPECT_TRUE(msg.isEmpty());
+    EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), erp.name());
+
+    me.VerSistema = TVerSistema::vsCaixa;
+    EXPECT_TRUE(me.TryConnectDB(msg, 1));
+    EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), legacy.name());
+}
+
+TEST_F(TryConnectDBTest, BothHostsDownReportsWhy)
+{
+    configure("127.0.0.2", "127.0.0.3");
+    Tdme me;
+    QString msg;
+    EXPECT_FALSE(me.TryConnectDB(msg, 1));
+    EXPECT_TRUE(msg.startsWith("Erro função TryConnectDB: ")) << msg.toStdString();
+    EXPECT_GT(msg.size(), QString("Erro função TryConnectDB: ").size());
+}
+
+TEST_F(TryConnectDBTest, MarkerBesideTheExecutableSelectsTheInternalAddress)
+{
+    configure("127.0.0.2", "127.0.0.3", "127.0.0.1");
+    QFile marker(dir.filePath("Arquivo.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    Tdme me;
+    QString msg;
+    for (const TVerSistema vs : {TVerSistema::vsErpVortan, TVerSistema::vsCaixa}) {
+        me.VerSistema = vs;
+        EXPECT_TRUE(me.TryConnectDB(msg, 1)) << msg.toStdString();
+        EXPECT_TRUE(me.TryConnectDB(msg, 2)) << msg.toStdString();
+    }
+}

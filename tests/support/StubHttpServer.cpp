@@ -1,0 +1,74 @@
+#include "StubHttpServer.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+StubHttpServer::StubHttpServer(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler))
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &StubHttpServer::onConnection);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString StubHttpServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+
+StubHttpServer::Response StubHttpServer::json(const QByteArray& body, int status)
+{
+    Response r;
+    r.status = status;
+    r.headers = {{"Content-Type", "application/json; charset=utf-8"}};
+    r.body = body;
+    return r;
+}
+
+void StubHttpServer::onConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+            if (headerEnd < 0)
+                return;
+            Request request;
+            const QList<QByteArray> lines = buffer->left(headerEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            request.path = first.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+            const qint64 length = request.headers.value("content-length", "0").toLongLong();
+            if (buffer->size() - headerEnd - 4 < length)
+                return;
+            request.body = buffer->mid(headerEnd + 4, length);
+            buffer->remove(0, headerEnd + 4 + length);
+            requests.append(request);
+            answer(socket, request);
+        });
+    }
+}
+
+void StubHttpServer::answer(QTcpSocket* socket, const Request& request)
+{
+    const Response r = m_handler(request);
+    auto send = [socket, r, head = request.method == "HEAD"] {
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " Stub\r\n";
+        for (const auto& [name, value] : r.headers)
+            out += name + ": " + value + "\r\n";
+        if (r.announceLength)
+            out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        if (!head)
+            out += r.cutAfter >= 0 ? r.body.left(r.cutAfter) : r.body;
+        socket->write(out);
+        socket->flush();
+        socket->disconnectFromHost();
+    };
+    if (r.delayMs > 0)
+        QTimer::singleShot(r.delayMs, socket, send);
+    else
+        send();
+}

@@ -1,0 +1,90 @@
+#include "TestDatabase.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+
+#include <stdexcept>
+
+namespace {
+QString env(const char* name, const char* fallback)
+{
+    const QByteArray v = qgetenv(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : QString::fromLocal8Bit(v);
+}
+
+void runClient(const QByteArray& input, const QString& database)
+{
+    const ConnectionProfile p = testServerProfile();
+    QStringList args{"--no-defaults", "--default-character-set=utf8mb4", "-h", p.host, "-P", QString::number(p.port),
+                     "-u", p.user, "-p" + p.password};
+    if (!database.isEmpty())
+        args << database;
+    QProcess client;
+    client.start(QStringLiteral("mariadb"), args);
+    if (!client.waitForStarted())
+        throw std::runtime_error("mariadb client not found");
+    client.write(input);
+    client.closeWriteChannel();
+    client.waitForFinished(300000);
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        throw std::runtime_error(("SQL failed: " + client.readAllStandardError()).toStdString());
+}
+}  // namespace
+
+ConnectionProfile testServerProfile()
+{
+    ConnectionProfile p;
+    p.host = env("VORTAN_TEST_DB_HOST", "127.0.0.1");
+    p.port = env("VORTAN_TEST_DB_PORT", "33306").toInt();
+    p.user = env("VORTAN_TEST_DB_USER", "root");
+    p.password = env("VORTAN_TEST_DB_PASSWORD", "vortan-root");
+    p.connectTimeoutSeconds = 10;
+    return p;
+}
+
+QString sourcePath(const QString& relative)
+{
+    return QStringLiteral(VORTAN_SOURCE_DIR "/") + relative;
+}
+
+void runSqlAsRoot(const QString& sql, const QString& database) { runClient(sql.toUtf8(), database); }
+
+TestDatabase::TestDatabase(const QString& kind, bool withDemo)
+{
+    static QAtomicInt counter;
+    m_name = QStringLiteral("t_%1_%2_%3").arg(kind).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    runSqlAsRoot(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(m_name));
+    if (kind == QLatin1String("empty"))
+        return;
+    runFile(sourcePath(QStringLiteral("db/schema/%1.sql").arg(kind)));
+    if (withDemo)
+        runFile(sourcePath(QStringLiteral("db/demo/%1.sql").arg(kind)));
+}
+
+TestDatabase::~TestDatabase()
+{
+    try {
+        runSqlAsRoot(QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(m_name));
+    } catch (const std::exception&) {
+        // a leftover test database is harmless: the server lives in a temporary folder
+    }
+}
+
+ConnectionProfile TestDatabase::profile() const
+{
+    ConnectionProfile p = testServerProfile();
+    p.database = m_name;
+    return p;
+}
+
+void TestDatabase::run(const QString& sql) const { runClient(sql.toUtf8(), m_name); }
+
+void TestDatabase::runFile(const QString& path) const
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + path).toStdString());
+    runClient(f.readAll(), m_name);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ConnectionProfile.h"
+
+#include <QString>
+#include <QStringList>
+
+// The server the test command started (VORTAN_TEST_DB_* variables), reached as root.
+ConnectionProfile testServerProfile();
+
+// A database of its own for one test, created from db/schema/<kind>.sql under a unique
+// name and dropped again at the end. kinds: "order", "erp", "legacy", or "empty" for no tables.
+class TestDatabase {
+public:
+    explicit TestDatabase(const QString& kind, bool withDemo = false);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    QString name() const { return m_name; }
+    // Root on this database.
+    ConnectionProfile profile() const;
+    // Runs SQL text (several statements allowed) through the command-line client.
+    void run(const QString& sql) const;
+    void runFile(const QString& path) const;
+
+private:
+    QString m_name;
+};
+
+// Runs SQL through the command-line client as root; throws std::runtime_error on failure.
+void runSqlAsRoot(const QString& sql, const QString& database = {});
+
+// A path under the source tree.
+QString sourcePath(const QString& relative);
