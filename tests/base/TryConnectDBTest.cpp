@@ -79,3 +79,18 @@ TEST_F(TryConnectDBTest, MarkerBesideTheExecutableSelectsTheInternalAddress)
         EXPECT_TRUE(me.TryConnectDB(msg, 2)) << msg.toStdString();
     }
 }
+
+TEST_F(TryConnectDBTest, GlobalMarkerChoosesTheAddressOfTheImplicitConnection)
+{
+    configure("127.0.0.2", "127.0.0.3", "127.0.0.1");  // external host: 127.0.0.9, nothing there
+    QSettings(Settings::path(), QSettings::IniFormat).setValue("markers/global", dir.filePath("global.txt"));
+    {
+        Tdme me;
+        EXPECT_THROW(me.ConExt.query("SELECT 1"), DbError) << "without the marker: the external address";
+    }
+    QFile marker(dir.filePath("global.txt"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    Tdme me;
+    EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), erp.name());
+}
