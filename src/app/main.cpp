@@ -1,23 +1,56 @@
+#include "Estilo.h"
+#include "MessageBoxSink.h"
+#include "Screenshot.h"
 #include "Settings.h"
+#include "Telas.h"
+#include "UGeralUi.h"
 #include "Udm.h"
 #include "UdmE.h"
+#include "UnitLogin.h"
+#include "UnitMenu.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QLocale>
+
+#include <cstring>
 
 int main(int argc, char* argv[])
 {
+    QString pastaFotos;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshot") == 0)
+            pastaFotos = QString::fromLocal8Bit(argv[i + 1]);
+    // Screenshots need no display.
+    if (!pastaFotos.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vortan"));
+    // Display only: SQL text never goes through the locale.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    AplicaEstiloIceberg(app);
     Settings::load(Settings::pathFromArguments(app.arguments()));
+
+    MessageBoxSink caixas;
+    if (pastaFotos.isEmpty()) {
+        setMessageSink(&caixas);
+        InstalaAbridorArquivosDesktop();
+    }
+
     Tdm dataModule;
     dm = &dataModule;
     Tdme backOffice;
     dme = &backOffice;
 
-    QMainWindow menu;
-    menu.setObjectName(QStringLiteral("FormMenu"));
-    menu.setWindowTitle(QStringLiteral("Vortan"));
-    menu.resize(1024, 700);
-    menu.show();
+    TFormMenu menu(dm->MyConnection1, dme->ConExt);
+    FormMenu = &menu;
+    TFormLogin login(menu, dm->MyConnection1, Settings::applicationDir(), &menu);
+    menu.setFormLogin(&login);
+    RegistraTelas(menu);
+
+    if (!pastaFotos.isEmpty())
+        return TiraFotos(pastaFotos, menu, login, dm->MyConnection1);
+
+    menu.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,76 @@
+#include "Screenshot.h"
+
+#include "UnitLogin.h"
+#include "UnitMenu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlRecord>
+#include <QTabWidget>
+
+#include <cstdio>
+
+namespace {
+bool salva(QWidget& w, const QString& arquivo)
+{
+    QApplication::processEvents();
+    if (!w.grab().save(arquivo)) {
+        std::fprintf(stderr, "não foi possível gravar %s\n", qUtf8Printable(arquivo));
+        return false;
+    }
+    std::printf("%s\n", qUtf8Printable(arquivo));
+    return true;
+}
+}  // namespace
+
+int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database& principal)
+{
+    QDir dir(pasta);
+    if (!dir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "não foi possível criar a pasta %s\n", qUtf8Printable(pasta));
+        return 1;
+    }
+    bool ok = true;
+    login.show();
+    ok &= salva(login, dir.filePath(QStringLiteral("login.png")));
+    login.PageControl1->setCurrentWidget(login.TabSheet2);
+    ok &= salva(login, dir.filePath(QStringLiteral("login-atualizacao.png")));
+    login.PageControl1->setCurrentWidget(login.TabSheet1);
+    login.hide();
+
+    try {
+        QSqlQuery rep = principal.query(
+            QStringLiteral("select * from representante where ativo <> 'N' order by id limit 1"));
+        if (!rep.next()) {
+            std::fprintf(stderr, "nenhum representante ativo no banco\n");
+            return 1;
+        }
+        login.CarregaSessao(rep.record());
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(e.text()));
+        return 1;
+    }
+
+    menu.setLoginAoMostrar(false);
+    menu.resize(1280, 800);
+    menu.show();
+    menu.PreenchePromocao();
+    ok &= salva(menu, dir.filePath(QStringLiteral("menu.png")));
+
+    QStringList classes = menu.telasRegistradas();
+    classes.sort();
+    for (const QString& classe : classes) {
+        try {
+            QWidget* tela = menu.criaTela(classe);
+            if (!tela)
+                continue;
+            tela->show();
+            ok &= salva(*tela, dir.filePath(classe + QStringLiteral(".png")));
+            tela->hide();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", qUtf8Printable(classe), e.what());
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}

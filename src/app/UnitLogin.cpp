@@ -1,0 +1,375 @@
+#include "UnitLogin.h"
+
+#include "Atualizacao.h"
+#include "Messages.h"
+#include "Settings.h"
+
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTextStream>
+#include <QVBoxLayout>
+
+#ifndef VORTAN_VERSAO
+#define VORTAN_VERSAO "1.357"
+#endif
+
+namespace {
+const QString kErroLogin = QStringLiteral("Erro de Login");
+
+QString texto(const QSqlRecord& r, const char* campo) { return r.value(QLatin1String(campo)).toString().trimmed(); }
+}  // namespace
+
+TFormLogin::TFormLogin(Sessao& sessao, Database& conexao, const QString& pasta, QWidget* parent)
+    : QDialog(parent), m_sessao(sessao), m_db(conexao), m_pasta(pasta)
+{
+    setObjectName(QStringLiteral("FormLogin"));
+    setWindowTitle(QStringLiteral("Login"));
+    setModal(true);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Login"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Atualização Sistema"));
+
+    EdEmail = new QLineEdit(TabSheet1);
+    EdEmail->setObjectName(QStringLiteral("EdEmail"));
+    EdEmail->setToolTip(QStringLiteral("Digite seu e-mail"));
+    EdEmail->setPlaceholderText(QStringLiteral("Digite seu e-mail"));
+    EdEmail->setMaxLength(100);
+    EdSenha = new QLineEdit(TabSheet1);
+    EdSenha->setObjectName(QStringLiteral("EdSenha"));
+    EdSenha->setToolTip(QStringLiteral("Digite sua senha"));
+    EdSenha->setPlaceholderText(QStringLiteral("Digite sua senha"));
+    EdSenha->setEchoMode(QLineEdit::Password);
+    EdSenha->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    EdSenha->installEventFilter(this);
+    BitBtn1 = new QPushButton(QStringLiteral("Entrar"), TabSheet1);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setAutoDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Sair"), TabSheet1);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setAutoDefault(true);
+    Label4 = new QLabel(TabSheet1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("E-Mail"), EdEmail);
+    form->addRow(QStringLiteral("Senha"), EdSenha);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Label4);
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* login = new QVBoxLayout(TabSheet1);
+    login->addLayout(form);
+    login->addStretch();
+    login->addLayout(buttons);
+
+    Label3 = new QLabel(QStringLiteral("..."), TabSheet2);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    ProgressBar1 = new QProgressBar(TabSheet2);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setValue(0);
+    auto* update = new QVBoxLayout(TabSheet2);
+    update->addStretch();
+    update->addWidget(Label3);
+    update->addWidget(ProgressBar1);
+    update->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControl1);
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormLogin::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormLogin::BitBtn2Click);
+    FormCreate();
+}
+
+QString TFormLogin::arquivo(const QString& nome) const { return QDir(m_pasta).filePath(nome); }
+
+void TFormLogin::FormCreate()
+{
+    int width = 0;
+    int height = 0;
+    const QString ini = arquivo(QStringLiteral("Config.ini"));
+    if (QFile::exists(ini)) {
+        QSettings config(ini, QSettings::IniFormat);
+        width = config.value(QStringLiteral("Login/Width"), 0).toInt();
+        height = config.value(QStringLiteral("Login/Height"), 0).toInt();
+    }
+    if (width > 0 && height > 0)
+        resize(width, height);
+    else
+        resize(480, 200);
+    ExcluiBackups();
+}
+
+void TFormLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    FormActivate();
+}
+
+void TFormLogin::FormShow()
+{
+    versaoAtual = QStringLiteral(VORTAN_VERSAO);
+    Label4->setText(QStringLiteral("Versão ") + versaoAtual);
+}
+
+void TFormLogin::FormActivate() { CarregaLogin(); }
+
+bool TFormLogin::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EdSenha && event->type() == QEvent::FocusIn)
+        ExcluiBackups();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormLogin::done(int r)
+{
+    // Only a logged-in representative, or a way out that ends the program, closes the dialog.
+    if (m_linhasRep != 1 && m_saida == Saida::Aberto)
+        return;
+    QDialog::done(r);
+}
+
+void TFormLogin::closeEvent(QCloseEvent* event)
+{
+    if (m_linhasRep != 1 && m_saida == Saida::Aberto) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TFormLogin::encerra(Saida saida)
+{
+    m_saida = saida;
+    done(QDialog::Rejected);
+}
+
+void TFormLogin::BitBtn1Click() { EfetuaLogin(); }
+
+void TFormLogin::BitBtn2Click() { encerra(Saida::Sair); }
+
+bool TFormLogin::ExcluiBackups()
+{
+    QString erro;
+    if (TAtualizacao(m_pasta, {}).ExcluiBackups(erro))
+        return true;
+    Mensagem(QStringLiteral("Erro Função Excluir Vortan Backups ") + erro);
+    return false;
+}
+
+void TFormLogin::CarregaLogin()
+{
+    QFile f(arquivo(QStringLiteral("Usuario.txt")));
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Mensagem(QStringLiteral("Erro Função Carrega Login. ") + f.errorString());
+        return;
+    }
+    QTextStream in(&f);
+    const QString email = in.readLine().trimmed();
+    if (!email.isEmpty()) {
+        EdEmail->setText(email);
+        EdSenha->setFocus();
+    }
+}
+
+void TFormLogin::GravaLogin()
+{
+    QFile f(arquivo(QStringLiteral("Usuario.txt")));
+    if (f.exists() && !f.remove()) {
+        Mensagem(QStringLiteral("Erro Função Gravar Login. ") + f.errorString());
+        return;
+    }
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        Mensagem(QStringLiteral("Erro Função Gravar Login. ") + f.errorString());
+        return;
+    }
+    QTextStream out(&f);
+    out << EdEmail->text().trimmed() << '\n';
+    out.flush();
+    if (f.error() != QFileDevice::NoError)
+        Mensagem(QStringLiteral("Erro Função Gravar Login. ") + f.errorString());
+}
+
+QString TFormLogin::HashSenha(const QString& senha)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(senha.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+void TFormLogin::EfetuaLogin()
+{
+    try {
+        // An exact, case-insensitive match: the typed e-mail is a value, never a pattern.
+        QSqlQuery q = m_db.query(
+            QStringLiteral("select * from representante where upper(email) = upper(:i) and senha = :s"),
+            {{QStringLiteral("i"), EdEmail->text().trimmed()}, {QStringLiteral("s"), HashSenha(EdSenha->text())}});
+        QList<QSqlRecord> linhas;
+        while (q.next())
+            linhas << q.record();
+        m_linhasRep = 0;
+        if (!linhas.isEmpty() && texto(linhas.first(), "ativo") == QLatin1String("N")) {
+            Mensagem(QStringLiteral("Este usuário não esta ativo!"), kErroLogin, MsgIcon::Error);
+            encerra(Saida::Inativo);
+            return;
+        }
+        if (linhas.size() == 1) {
+            m_linhasRep = 1;
+            m_sessao.tbRep = linhas.first();
+            GravaLogin();
+            VerificaVersao();
+            return;
+        }
+        Mensagem(QStringLiteral("E-mail ou Senha inválidos!"), kErroLogin, MsgIcon::Error);
+        EdEmail->setFocus();
+    } catch (const DbError& e) {
+        Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + e.text(), QStringLiteral("Atenção"), MsgIcon::Error);
+    }
+}
+
+void TFormLogin::VerificaVersao()
+{
+    const QString sql = QStringLiteral("select * from config");
+    QSqlQuery q;
+    try {
+        q = m_db.query(sql);
+    } catch (const DbError&) {
+        q = m_db.query(sql);
+    }
+    QString publicada;
+    QString sha256;
+    if (q.next()) {
+        publicada = q.value(QStringLiteral("versao_desktop")).toString();
+        sha256 = q.value(QStringLiteral("sha256_desktop")).toString();
+    }
+    if (versaoAtual != publicada) {
+        Mensagem(QStringLiteral("Seu sistema será atualizado automaticamente!\rNão feche o sistema enquanto atualiza!"),
+                 QStringLiteral("Atenção"), MsgIcon::Information);
+        PageControl1->setCurrentWidget(TabSheet2);
+        repaint();
+        AtualizaSistema(sha256);
+        return;
+    }
+    const QSqlRecord rep = m_sessao.tbRep;
+    CarregaSessao(rep);
+}
+
+bool TFormLogin::RepresentanteTemTransportadora(int id)
+{
+    QSqlQuery q = m_db.query(
+        QStringLiteral("select * From PessoaRepresentanteTransportadora where fk_pessoaRepresentante_id = :i"),
+        {{QStringLiteral("i"), id}});
+    return q.next();
+}
+
+void TFormLogin::CarregaSessao(const QSqlRecord& rep)
+{
+    const int id = rep.value(QStringLiteral("id")).toInt();
+    // Read before anything is filled, so a failure leaves the session empty.
+    const bool transportadora = RepresentanteTemTransportadora(id);
+
+    Sessao& s = m_sessao;
+    s.tbRep = rep;
+    s.LibDesconto = texto(rep, "lib_desconto");
+    s.LibPedidoBonificado = texto(rep, "lib_pedido_bonificado");
+    s.LibPreco = texto(rep, "lib_venda_abaixo_tabela");
+    s.LibVendeFracao = texto(rep, "vende_fracao");
+    s.LibId = texto(rep, "libera_id");
+    s.calculaVerba = texto(rep, "calcula_verba");
+    s.filialSP = texto(rep, "filial");
+    s.filialRJ = texto(rep, "FilialRJ");
+    filialSPPrecoDiferente = rep.value(QStringLiteral("filialSPPrecoDiferente")).toInt();
+    s.filialSPPrecoDiferente = filialSPPrecoDiferente;
+    s.PorcPromotor = rep.value(QStringLiteral("porc_salario_promotor")).toDouble();
+    s.PorcComissaoSubordinada = rep.value(QStringLiteral("porc_comissao_subordinada")).toDouble();
+    s.ValidaClienteEstadoTabelaPreco = rep.value(QStringLiteral("validaClienteEstadoTabelaPreco")).toInt();
+    s.PermiteIsentarCustoPromotor = rep.value(QStringLiteral("PermiteIsentarCustoPromotor")).toInt();
+    s.ManterPorcentagemFrete = rep.value(QStringLiteral("ManterPorcentagemFrete")).toDouble();
+    s.UFRep = texto(rep, "UFRep");
+    s.PedidoMinimo = rep.value(QStringLiteral("PedidoMinimo")).toDouble();
+    s.GeraTabelaZFM = rep.value(QStringLiteral("GeraTabelaZFM")).toInt();
+    s.PermiteFreteFobCliente = transportadora ? 1 : 0;
+    s.versaoAtual = versaoAtual;
+    s.codigoRep = id;
+
+    m_linhasRep = 1;
+    m_saida = Saida::Logado;
+    done(QDialog::Accepted);
+}
+
+void TFormLogin::AtualizaSistema(const QString& sha256Publicado)
+{
+    ExcluiBackups();
+    TAtualizacao http(m_pasta, Settings::value(QStringLiteral("update/url")).toString(),
+                      Settings::value(QStringLiteral("update/timeout"), 60).toInt());
+    connect(&http, &TAtualizacao::WorkBegin, this, &TFormLogin::IdHTTP1WorkBegin);
+    connect(&http, &TAtualizacao::Work, this, &TFormLogin::IdHTTP1Work);
+    connect(&http, &TAtualizacao::WorkEnd, this, &TFormLogin::IdHTTP1WorkEnd);
+
+    QString erro;
+    switch (http.ConsultaTamanho(erro)) {
+    case TAtualizacao::Tamanho::Falha:
+        Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + erro, QStringLiteral("Atenção"), MsgIcon::Error);
+        return;
+    case TAtualizacao::Tamanho::SemTamanho:
+        // Nothing to download: the user may go back to the page "Login" and leave.
+        return;
+    case TAtualizacao::Tamanho::Anunciado:
+        break;
+    }
+    setEnabled(false);
+    const bool ok = http.BaixaETroca(sha256Publicado, erro);
+    setEnabled(true);
+    if (ok) {
+        Mensagem(QStringLiteral("Sistema atualizado com sucesso!"), QStringLiteral("Atenção"), MsgIcon::Information);
+        encerra(Saida::Atualizado);
+    } else {
+        Mensagem(QStringLiteral("Falha ao atualizar, o sistema será fechado, tente novamente! ") + erro,
+                 QStringLiteral("Atenção"), MsgIcon::Error);
+        encerra(Saida::FalhaAtualizacao);
+    }
+}
+
+void TFormLogin::IdHTTP1WorkBegin(qint64 AWorkCountMax)
+{
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMaximum(AWorkCountMax > 0 ? int(qMin<qint64>(AWorkCountMax, INT_MAX)) : 0);
+    repaint();
+    Label3->setText(QStringLiteral("Download em andamento, aguarde!"));
+    Label3->repaint();
+}
+
+void TFormLogin::IdHTTP1Work(qint64 AWorkCount)
+{
+    if (ProgressBar1->maximum() > 0)
+        ProgressBar1->setValue(int(qMin<qint64>(AWorkCount, ProgressBar1->maximum())));
+    ProgressBar1->repaint();
+}
+
+void TFormLogin::IdHTTP1WorkEnd()
+{
+    ProgressBar1->setMaximum(qMax(ProgressBar1->maximum(), 1));
+    ProgressBar1->setValue(ProgressBar1->maximum());
+    ProgressBar1->repaint();
+    Label3->setText(QStringLiteral("Download Concluído!"));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+// Number and date formats passed explicitly to every routine that needs them; the
+// program never switches a process-wide format. FormatoBR is for the screen,
+// FormatoUS for literals inside SQL text.
+struct TFormatSettings {
+    QLocale locale;
+    QChar DecimalSeparator;
+    QChar ThousandSeparator;
+    QString ShortDateFormat;  // QDate::toString pattern
+    int CurrencyDecimals = 2;
+};
+
+const TFormatSettings& FormatoBR();
+const TFormatSettings& FormatoUS();
+
+// Formats with a numeric mask: "0", "0.00", "#,##0.00", "###,###,##0.00", "0.##".
+// '0' is a required digit, '#' an optional one, ',' anywhere in the integer part turns on
+// thousands separators, '.' marks the decimals. Text before and after the digits is kept.
+// Rounds half away from zero on the value as written with 15 significant digits, so
+// 1.005 gives "1,01" as the user expects instead of the binary "1,00".
+QString FormatFloat(const QString& mask, double value, const TFormatSettings& fs = FormatoBR());
+
+// The general number format: up to 15 significant digits, no thousands separators,
+// no trailing zeros ("12", "12,5", "0,333333333333333").
+QString FloatToStr(double value, const TFormatSettings& fs = FormatoBR());
+
+// Reads a number typed in the given format ("1.234,56" or "1234,56" in FormatoBR);
+// throws std::invalid_argument with "'text' não é um valor numérico válido".
+double StrToFloat(const QString& text, const TFormatSettings& fs = FormatoBR());
+
+QString DateToStr(const QDate& date, const TFormatSettings& fs = FormatoBR());
+// Date and, when there is one, the time of day ("10/03/2025 14:05:00").
+QString DateTimeToStr(const QDateTime& dateTime, const TFormatSettings& fs = FormatoBR());
+
+// value rounded half away from zero to `decimals` places, as the decimal digits of
+// value * 10^decimals (what FormatFloat shows). Throws std::overflow_error beyond 18 digits.
+qint64 ArredondaEscalado(double value, int decimals);

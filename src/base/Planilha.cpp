@@ -1,0 +1,109 @@
+#include "Planilha.h"
+
+#include "Formato.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+
+TPlanilha::~TPlanilha()
+{
+    // An unfinished workbook is dropped; the file stays as abre() left it.
+    if (m_book)
+        lxw_workbook_free(m_book);
+}
+
+void TPlanilha::check(int code) const
+{
+    if (code != LXW_NO_ERROR)
+        throw PlanilhaError(QString::fromUtf8(lxw_strerror(lxw_error(code))));
+}
+
+void TPlanilha::abre(const QString& arquivo, const QString& aba)
+{
+    // The writer only touches the file when it closes; find out now whether it can.
+    QFile probe(arquivo);
+    if (!probe.open(QIODevice::WriteOnly))
+        throw PlanilhaError(probe.errorString());
+    probe.close();
+    m_book = workbook_new(QFile::encodeName(arquivo).constData());
+    if (!m_book)
+        throw PlanilhaError(QStringLiteral("não foi possível criar a planilha"));
+    m_sheet = workbook_add_worksheet(m_book, aba.isEmpty() ? nullptr : aba.toUtf8().constData());
+    if (!m_sheet)
+        throw PlanilhaError(QStringLiteral("não foi possível criar a planilha"));
+    m_arquivo = arquivo;
+}
+
+lxw_format* TPlanilha::formato(bool negrito, const QString& formatoNumero)
+{
+    if (!negrito && formatoNumero.isEmpty())
+        return nullptr;
+    const QString key = (negrito ? QStringLiteral("b|") : QStringLiteral("|")) + formatoNumero;
+    if (lxw_format* f = m_formats.value(key))
+        return f;
+    lxw_format* f = workbook_add_format(m_book);
+    if (negrito)
+        format_set_bold(f);
+    if (!formatoNumero.isEmpty())
+        format_set_num_format(f, formatoNumero.toUtf8().constData());
+    m_formats.insert(key, f);
+    return f;
+}
+
+void TPlanilha::mede(int coluna, qsizetype caracteres)
+{
+    qsizetype& w = m_widths[coluna];
+    w = std::max(w, caracteres);
+}
+
+void TPlanilha::texto(int linha, int coluna, const QString& valor, bool negrito)
+{
+    if (!m_sheet)
+        throw PlanilhaError(QStringLiteral("planilha não aberta"));
+    check(worksheet_write_string(m_sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor.toUtf8().constData(),
+                                 formato(negrito, {})));
+    mede(coluna, valor.size());
+}
+
+void TPlanilha::numero(int linha, int coluna, double valor, const QString& formatoNumero, bool negrito)
+{
+    if (!m_sheet)
+        throw PlanilhaError(QStringLiteral("planilha não aberta"));
+    check(worksheet_write_number(m_sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor,
+                                 formato(negrito, formatoNumero)));
+    const QString shown = formatoNumero.isEmpty() ? FloatToStr(valor) : FormatFloat(formatoNumero, valor);
+    mede(coluna, shown.size());
+}
+
+void TPlanilha::formula(int linha, int coluna, const QString& formula, const QString& formatoNumero, bool negrito)
+{
+    if (!m_sheet)
+        throw PlanilhaError(QStringLiteral("planilha não aberta"));
+    check(worksheet_write_formula(m_sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), formula.toUtf8().constData(),
+                                  formato(negrito, formatoNumero)));
+}
+
+void TPlanilha::largura(int coluna, double caracteres)
+{
+    check(worksheet_set_column(m_sheet, lxw_col_t(coluna - 1), lxw_col_t(coluna - 1), caracteres, nullptr));
+}
+
+void TPlanilha::ajustaLarguras()
+{
+    for (auto it = m_widths.constBegin(); it != m_widths.constEnd(); ++it)
+        largura(it.key(), std::clamp(double(it.value()) * 1.1 + 2.0, 6.0, 100.0));
+}
+
+void TPlanilha::fecha()
+{
+    if (!m_book)
+        throw PlanilhaError(QStringLiteral("planilha não aberta"));
+    lxw_workbook* book = m_book;
+    m_book = nullptr;
+    m_sheet = nullptr;
+    m_formats.clear();
+    check(workbook_close(book));  // frees the workbook whatever the outcome
+}

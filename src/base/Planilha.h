@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <stdexcept>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+class PlanilhaError : public std::runtime_error {
+public:
+    explicit PlanilhaError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// A real .xlsx file with one sheet. Rows and columns start at 1, as spreadsheet cells do.
+// Errors raise PlanilhaError.
+class TPlanilha {
+public:
+    TPlanilha() = default;
+    ~TPlanilha();
+    TPlanilha(const TPlanilha&) = delete;
+    TPlanilha& operator=(const TPlanilha&) = delete;
+
+    // Starts a workbook that fecha() writes to `arquivo`; fails when the file cannot be created.
+    void abre(const QString& arquivo, const QString& aba = {});
+    void texto(int linha, int coluna, const QString& valor, bool negrito = false);
+    // formatoNumero: a spreadsheet number format ("#,##0.00"); empty = general.
+    void numero(int linha, int coluna, double valor, const QString& formatoNumero = {}, bool negrito = false);
+    // An English-syntax formula ("=SUM(B2:B9)").
+    void formula(int linha, int coluna, const QString& formula, const QString& formatoNumero = {},
+                 bool negrito = false);
+    void largura(int coluna, double caracteres);
+    // Every column as wide as the longest text written to it.
+    void ajustaLarguras();
+    // Writes the file.
+    void fecha();
+
+    QString arquivo() const { return m_arquivo; }
+
+private:
+    lxw_format* formato(bool negrito, const QString& formatoNumero);
+    void check(int code) const;
+    void mede(int coluna, qsizetype caracteres);
+
+    lxw_workbook* m_book = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    QString m_arquivo;
+    QHash<QString, lxw_format*> m_formats;
+    QHash<int, qsizetype> m_widths;
+};

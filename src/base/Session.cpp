@@ -1,0 +1,3 @@
+#include "Session.h"
+
+Sessao* sessao = nullptr;

@@ -1,0 +1,290 @@
+#include "RelatorioUi.h"
+
+#include "Messages.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+struct Layout {
+    double mm;  // device units per millimetre
+    QRectF page;
+    QFont normal, bold, title;
+    double line;     // height of a body line
+    double header;   // height of the title band with column headers
+    double footer;
+    QList<double> x; // left edge of each column, then the right edge
+};
+
+QFont font(double points, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+Layout layoutOf(const TRelatorio& r, QPagedPaintDevice& device, const QImage& logo)
+{
+    Layout l;
+    l.mm = device.logicalDpiY() / 25.4;
+    l.page = QRectF(0, 0, device.width(), device.height());
+    l.normal = font(8.5, false);
+    l.bold = font(8.5, true);
+    l.title = font(13, true);
+    const QFontMetricsF fm(l.normal, &device);
+    const QFontMetricsF ft(l.title, &device);
+    l.line = fm.height() * 1.3;
+    const double band = std::max(logo.isNull() ? 0.0 : 15 * l.mm, ft.height() * 1.4);
+    l.header = band + r.cabecalho.size() * l.line + 2 * l.mm + l.line * 1.2 + l.mm;
+    l.footer = l.line * 1.5;
+    double total = 0;
+    for (const TColunaRelatorio& c : r.colunas)
+        total += std::max(0.01, c.largura);
+    double x = 0;
+    for (const TColunaRelatorio& c : r.colunas) {
+        l.x << x;
+        x += l.page.width() * std::max(0.01, c.largura) / total;
+    }
+    l.x << l.page.width();
+    return l;
+}
+
+double heightOf(const TLinhaImpressao& line, const Layout& l)
+{
+    return line.tipo == TLinhaImpressao::Quebra || line.tipo == TLinhaImpressao::Total ? l.line * 1.4 : l.line;
+}
+
+void cells(QPainter& p, const Layout& l, const TRelatorio& r, const QStringList& texts, double y, double h)
+{
+    const QFontMetricsF fm(p.font(), p.device());
+    for (int c = 0; c < r.colunas.size() && c < texts.size(); ++c) {
+        const QRectF cell(l.x[c] + l.mm, y, l.x[c + 1] - l.x[c] - 2 * l.mm, h);
+        const QString text = fm.elidedText(texts[c], Qt::ElideRight, cell.width());
+        p.drawText(cell, int(r.colunas[c].alinhamento | Qt::AlignVCenter), text);
+    }
+}
+
+void paintHeader(QPainter& p, const Layout& l, const TRelatorio& r, const QImage& logo)
+{
+    const QFontMetricsF ft(l.title, p.device());
+    const double band = std::max(logo.isNull() ? 0.0 : 15 * l.mm, ft.height() * 1.4);
+    if (!logo.isNull()) {
+        const QSizeF size = QSizeF(logo.size()).scaled(QSizeF(40 * l.mm, 15 * l.mm), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(QPointF(0, 0), size), logo);
+    }
+    p.setFont(l.title);
+    p.drawText(QRectF(0, 0, l.page.width(), band), Qt::AlignCenter, r.titulo);
+    double y = band;
+    p.setFont(l.normal);
+    for (const QString& line : r.cabecalho) {
+        p.drawText(QRectF(0, y, l.page.width(), l.line), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += l.line;
+    }
+    y += 2 * l.mm;
+    const double h = l.line * 1.2;
+    p.fillRect(QRectF(0, y, l.page.width(), h), QColor(0xE4, 0xEA, 0xF1));
+    p.setFont(l.bold);
+    QStringList titles;
+    for (const TColunaRelatorio& c : r.colunas)
+        titles << c.titulo;
+    cells(p, l, r, titles, y, h);
+    p.setPen(QPen(Qt::black, l.mm * 0.2));
+    p.drawLine(QPointF(0, y + h), QPointF(l.page.width(), y + h));
+}
+
+void paintLine(QPainter& p, const Layout& l, const TRelatorio& r, const TLinhaImpressao& line, double y)
+{
+    const double h = heightOf(line, l);
+    switch (line.tipo) {
+    case TLinhaImpressao::Quebra:
+        p.fillRect(QRectF(0, y + l.line * 0.2, l.page.width(), l.line * 1.2), QColor(0xF1, 0xF4, 0xF8));
+        p.setFont(l.bold);
+        p.drawText(QRectF(l.mm, y + l.line * 0.2, l.page.width() - 2 * l.mm, l.line * 1.2),
+                   Qt::AlignLeft | Qt::AlignVCenter, line.texto);
+        break;
+    case TLinhaImpressao::Detalhe:
+        p.setFont(l.normal);
+        cells(p, l, r, line.celulas, y, h);
+        break;
+    case TLinhaImpressao::SubTotal:
+    case TLinhaImpressao::Total:
+        p.setPen(QPen(Qt::black, l.mm * (line.tipo == TLinhaImpressao::Total ? 0.3 : 0.15)));
+        p.drawLine(QPointF(0, y + h - l.line), QPointF(l.page.width(), y + h - l.line));
+        p.setFont(l.bold);
+        cells(p, l, r, line.celulas, y + h - l.line, l.line);
+        break;
+    case TLinhaImpressao::Texto:
+        p.setFont(l.normal);
+        p.drawText(QRectF(0, y, l.page.width(), h), Qt::AlignLeft | Qt::AlignVCenter, line.texto);
+        break;
+    }
+}
+}  // namespace
+
+void PintaRelatorio(const TRelatorio& r, QPagedPaintDevice& device)
+{
+    device.setPageSize(QPageSize(QPageSize::A4));
+    device.setPageOrientation(r.orientacao == TOrientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
+    device.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    const QImage logo = r.logotipo.isEmpty() ? QImage() : QImage(r.logotipo);
+
+    QPainter p;
+    if (!p.begin(&device))
+        throw std::runtime_error("não foi possível iniciar a impressão");
+    const Layout l = layoutOf(r, device, logo);
+    const QList<TLinhaImpressao> lines = r.monta();
+
+    // Pages first, so the footer can say how many there are.
+    QList<QList<int>> pages{{}};
+    const double room = l.page.height() - l.header - l.footer;
+    double used = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const double h = heightOf(lines[i], l);
+        if (used + h > room && !pages.last().isEmpty()) {
+            pages.append(QList<int>());
+            used = 0;
+        }
+        pages.last() << i;
+        used += h;
+    }
+
+    const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    for (int n = 0; n < pages.size(); ++n) {
+        if (n > 0)
+            device.newPage();
+        paintHeader(p, l, r, logo);
+        double y = l.header;
+        for (int i : pages[n]) {
+            paintLine(p, l, r, lines[i], y);
+            y += heightOf(lines[i], l);
+        }
+        p.setFont(l.normal);
+        const QRectF foot(0, l.page.height() - l.line, l.page.width(), l.line);
+        p.setPen(QPen(Qt::black, l.mm * 0.15));
+        p.drawLine(foot.topLeft(), foot.topRight());
+        p.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, printed);
+        p.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("Página %1 de %2").arg(n + 1).arg(pages.size()));
+    }
+    p.end();
+}
+
+bool SalvaRelatorioPdf(const TRelatorio& r, const QString& arquivo, QString* erro)
+{
+    {
+        QFile probe(arquivo);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            if (erro)
+                *erro = probe.errorString();
+            return false;
+        }
+    }
+    try {
+        QPdfWriter writer(arquivo);
+        writer.setResolution(300);
+        writer.setTitle(r.titulo);
+        writer.setCreator(QStringLiteral("Vortan"));
+        PintaRelatorio(r, writer);
+    } catch (const std::exception& e) {
+        if (erro)
+            *erro = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+TFormPreviewRelatorio::TFormPreviewRelatorio(const TRelatorio& relatorio, QWidget* parent)
+    : QDialog(parent), m_relatorio(relatorio), m_printer(new QPrinter(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("FormPreviewRelatorio"));
+    setWindowTitle(relatorio.titulo);
+    m_preview = new QPrintPreviewWidget(m_printer, this);
+    m_preview->setObjectName(QStringLiteral("Preview"));
+    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
+            [this](QPrinter* printer) { PintaRelatorio(m_relatorio, *printer); });
+
+    auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
+    imprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    auto* pdf = new QPushButton(QStringLiteral("Salvar PDF"), this);
+    pdf->setObjectName(QStringLiteral("BtnSalvarPdf"));
+    auto* mais = new QPushButton(QStringLiteral("+"), this);
+    mais->setObjectName(QStringLiteral("BtnZoomMais"));
+    auto* menos = new QPushButton(QStringLiteral("-"), this);
+    menos->setObjectName(QStringLiteral("BtnZoomMenos"));
+    auto* fechar = new QPushButton(QStringLiteral("Fechar"), this);
+    fechar->setObjectName(QStringLiteral("BtnFechar"));
+    connect(imprimir, &QPushButton::clicked, this, &TFormPreviewRelatorio::imprimir);
+    connect(pdf, &QPushButton::clicked, this, &TFormPreviewRelatorio::salvarPdf);
+    connect(mais, &QPushButton::clicked, m_preview, [this] { m_preview->zoomIn(); });
+    connect(menos, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
+    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {imprimir, pdf, mais, menos})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(fechar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(m_preview, 1);
+    resize(900, 700);
+    m_preview->updatePreview();
+    m_preview->fitToWidth();
+}
+
+TFormPreviewRelatorio::~TFormPreviewRelatorio() { delete m_printer; }
+
+int TFormPreviewRelatorio::paginas() const { return m_preview->pageCount(); }
+
+void TFormPreviewRelatorio::imprimir()
+{
+    QPrintDialog dialog(m_printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        PintaRelatorio(m_relatorio, *m_printer);
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro ao imprimir ") + QString::fromUtf8(e.what()), QStringLiteral("Atenção"),
+                 MsgIcon::Error);
+    }
+}
+
+void TFormPreviewRelatorio::salvarPdf()
+{
+    const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"),
+                                                         m_relatorio.titulo + QStringLiteral(".pdf"),
+                                                         QStringLiteral("PDF (*.pdf)"));
+    if (!arquivo.isEmpty())
+        salvarPdfEm(arquivo);
+}
+
+bool TFormPreviewRelatorio::salvarPdfEm(const QString& arquivo)
+{
+    QString erro;
+    if (SalvaRelatorioPdf(m_relatorio, arquivo, &erro))
+        return true;
+    Mensagem(QStringLiteral("Erro ao salvar PDF ") + erro, QStringLiteral("Atenção"), MsgIcon::Error);
+    return false;
+}
+
+void PreviewRelatorio(const TRelatorio& relatorio, QWidget* parent)
+{
+    TFormPreviewRelatorio preview(relatorio, parent);
+    preview.exec();
+}

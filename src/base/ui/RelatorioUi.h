@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Relatorio.h"
+
+#include <QDialog>
+
+class QPagedPaintDevice;
+class QPrinter;
+class QPrintPreviewWidget;
+
+// Paints the report on A4 pages in its orientation: title band (logo, title, header lines)
+// and column headers on every page, the body, and the page footer with date and page number.
+void PintaRelatorio(const TRelatorio& relatorio, QPagedPaintDevice& dispositivo);
+
+// Writes the report as a PDF file; false with the reason in `erro` when it cannot.
+bool SalvaRelatorioPdf(const TRelatorio& relatorio, const QString& arquivo, QString* erro = nullptr);
+
+// The report's preview with print and save as PDF.
+class TFormPreviewRelatorio : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormPreviewRelatorio(const TRelatorio& relatorio, QWidget* parent = nullptr);
+    ~TFormPreviewRelatorio() override;
+
+    int paginas() const;
+    QPrintPreviewWidget* preview() const { return m_preview; }
+
+public slots:
+    void imprimir();
+    void salvarPdf();
+    // Writes the PDF to `arquivo` without asking; shows the failure, returns success.
+    bool salvarPdfEm(const QString& arquivo);
+
+private:
+    TRelatorio m_relatorio;
+    QPrinter* m_printer;
+    QPrintPreviewWidget* m_preview;
+};
+
+// Shows the preview modally.
+void PreviewRelatorio(const TRelatorio& relatorio, QWidget* parent = nullptr);

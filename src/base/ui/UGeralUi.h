@@ -1,0 +1,25 @@
+#pragma once
+
+#include "UGeral.h"
+
+class QProgressBar;
+class QTabWidget;
+class QWidget;
+
+// Shows and enables only `pagina`'s tab, hides and disables the others, and makes it current.
+void MostraAba(QTabWidget* paginas, QWidget* pagina);
+
+// A progress bar as the gauge of a long export.
+class TGaugeBarra final : public TGauge {
+public:
+    explicit TGaugeBarra(QProgressBar* barra) : m_barra(barra) {}
+    void inicia(int maximo) override;
+    void posicao(int valor) override;
+    void termina() override;
+
+private:
+    QProgressBar* m_barra;
+};
+
+// Written files (spreadsheets, PDFs) open in the desktop's default application.
+void InstalaAbridorArquivosDesktop();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Database.h"
+#include "MessageRecorder.h"
+#include "Session.h"
+#include "TestDatabase.h"
+
+#include <QTemporaryDir>
+
+class TFormLogin;
+
+// Representatives of the login and promotion tests (order database):
+//   1 ana@x.com    "Segredo1"  active, one carrier
+//   2 bruno@x.com  "Outra2"    active, representante.PermiteFreteFobCliente = 1 but no carrier
+//   3 carlos@x.com "Inativo3"  inactive
+//   4 aldo@x.com   "Aldo4"     active
+//   5 dani@x.com   "Dani5"     active
+extern const char* const kRepresentantes;
+
+// The executable's folder with its settings file; the update downloads from `urlAtualizacao`.
+class PastaPrograma {
+public:
+    explicit PastaPrograma(const QString& urlAtualizacao = QStringLiteral("http://127.0.0.1:9/instalador/"));
+    QString arquivo(const QString& nome) const { return dir.filePath(nome); }
+    void escreve(const QString& nome, const QByteArray& conteudo) const;
+    QByteArray le(const QString& nome) const;
+    bool existe(const QString& nome) const;
+
+    QTemporaryDir dir;
+};
+
+// Types the credentials as the user does and presses "Entrar".
+void Entra(TFormLogin& login, const QString& email, const QString& senha);
+// Shows the dialog and waits until it is the active window.
+void Mostra(QWidget& w);

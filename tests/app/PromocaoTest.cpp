@@ -1,0 +1,141 @@
+#include "AppFixture.h"
+#include "Udm.h"
+#include "UdmE.h"
+#include "Formato.h"
+#include "UnitMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Billing of the back office. Products 1494-1496 are the promoted line, 100 is another.
+// ANA (1): 10 customers this year, 4 of them with the line (4 x 10 boxes), one return of 5,
+//          20 boxes last year and a cancelled invoice of 100 last year -> 55 boxes in all,
+//          35 this year.
+// BRUNO (2): 50 boxes this year. ALDO (4): 35 this year, ties with ANA and sorts first.
+// CARLOS (3): inactive in the back office, 999 boxes. DANI (5): billed, never the line.
+const char* const kFaturamento = R"SQL(
+SET FOREIGN_KEY_CHECKS = 0;
+SET @este = MAKEDATE(YEAR(CURDATE()), 1);
+SET @passado = MAKEDATE(YEAR(CURDATE()) - 1, 200);
+INSERT INTO PessoaRepresentante (ID, nomerepresentante, Ativo) VALUES
+ (1, 'ANA', 1), (2, 'BRUNO', 1), (3, 'CARLOS', 0), (4, 'ALDO', 1), (5, 'DANI', 1);
+INSERT INTO TipoDocumento (ID, Descricao, EntradaSaida, CfopExt) VALUES (1, 'VENDA', 0, '5101'), (2, 'DEVOLUCAO', 1, '1202');
+INSERT INTO Faturamento (ID, Data, NF, fk_PessoaCliente_id, fk_PessoaRepresentante_id, fk_TipoDocumento_id, NfCancelada) VALUES
+ (1, @este, 1, 101, 1, 1, 0), (2, @este, 2, 102, 1, 1, 0), (3, @este, 3, 103, 1, 1, 0), (4, @este, 4, 104, 1, 1, 0),
+ (5, @este, 5, 105, 1, 1, 0), (6, @este, 6, 106, 1, 1, 0), (7, @este, 7, 107, 1, 1, 0), (8, @este, 8, 108, 1, 1, 0),
+ (9, @este, 9, 109, 1, 1, 0), (10, @este, 10, 110, 1, 1, 0),
+ (11, @este, 11, 101, 1, 2, 0),
+ (12, @passado, 12, 111, 1, 1, 0),
+ (13, @passado, 13, 112, 1, 1, 1),
+ (20, @este, 20, 201, 2, 1, 0),
+ (21, @este, 21, 202, 4, 1, 0),
+ (22, @este, 22, 203, 3, 1, 0),
+ (23, @este, 23, 301, 5, 1, 0), (24, @este, 24, 302, 5, 1, 0);
+INSERT INTO FaturamentoItens (fk_Faturamento_id, fk_Produto_id, Quantidade) VALUES
+ (1, 1494, 10), (1, 100, 2), (2, 1495, 10), (3, 1496, 10), (4, 1494, 10),
+ (5, 100, 3), (6, 100, 3), (7, 100, 3), (8, 100, 3), (9, 100, 3), (10, 100, 3),
+ (11, 1495, 5),
+ (12, 1494, 20),
+ (13, 1496, 100),
+ (20, 1494, 50),
+ (21, 1496, 35),
+ (22, 1494, 999),
+ (23, 100, 1), (24, 100, 1);
+)SQL";
+
+const QString kSlogan = QString::fromUtf8(
+    "\"Farofa Vortan — mais que acompanhamento, é a estrela que transforma cada refeição em um momento "
+    "inesquecível!\"");
+
+class PromocaoTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        order = new TestDatabase("order");
+        order->run(kRepresentantes);
+        erp = new TestDatabase("erp");
+        erp->run(kFaturamento);
+    }
+    static void TearDownTestSuite()
+    {
+        delete order;
+        delete erp;
+        order = erp = nullptr;
+    }
+    void SetUp() override
+    {
+        principal.setProfile(order->profile());
+        externo.setProfile(erp->profile());
+    }
+
+    static TestDatabase* order;
+    static TestDatabase* erp;
+    // The program's own data modules, pointed at the test databases.
+    Tdm modulo;
+    Tdme moduloExterno;
+    Database& principal = modulo.MyConnection1;
+    Database& externo = moduloExterno.ConExt;
+};
+TestDatabase* PromocaoTest::order = nullptr;
+TestDatabase* PromocaoTest::erp = nullptr;
+}  // namespace
+
+TEST_F(PromocaoTest, LinesOfARepresentativeWhoSellsTheLine)
+{
+    TPromoveProduto p(principal, externo, 1);
+    p.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+    const int dias = int(QDate(2025, 3, 10).daysTo(QDate::currentDate()));
+    const QStringList expected{
+        kSlogan,
+        "",
+        QStringLiteral("Produto lançado em 10/03/2025 a exatos %1 dias").arg(dias),
+        "Este ano você possui 10 clientes positivados de modo geral e com a farofa 4 o que representa 40,00%",
+        "Você já vendeu 55 caixas de Farofa nos sabores Bacon, Picanha e Tradicional",
+        "Média diaria de vendas: " + FormatFloat("0.00", 55.0 / dias) + " caixas",
+        "Dentre 4 representates, você é o 3º que mais vende este produto.",
+    };
+    EXPECT_EQ(p.Linhas, expected);
+    EXPECT_EQ(p.CodigosTexto, "(1494, 1495, 1496)");
+    EXPECT_EQ(p.ClientesPositivados, 10);
+    EXPECT_EQ(p.PositivadosProdutos, 4);
+    EXPECT_DOUBLE_EQ(p.QuantidadeVenda, 55);
+    EXPECT_DOUBLE_EQ(p.Ranking, 3);
+}
+
+TEST_F(PromocaoTest, RankingCountsTiesByName)
+{
+    // BRUNO leads; ALDO and ANA tie at 35 and go by name
+    for (const auto& [rep, posicao] : {std::pair{2, 1}, {4, 2}, {1, 3}}) {
+        TPromoveProduto p(principal, externo, rep);
+        p.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+        EXPECT_DOUBLE_EQ(p.Ranking, posicao) << rep;
+        EXPECT_EQ(p.Linhas.last(),
+                  QStringLiteral("Dentre 4 representates, você é o %1º que mais vende este produto.").arg(posicao));
+    }
+}
+
+TEST_F(PromocaoTest, NeverSoldAndNeverBilled)
+{
+    TPromoveProduto dani(principal, externo, 5);
+    dani.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+    ASSERT_EQ(dani.Linhas.size(), 7);
+    EXPECT_EQ(dani.Linhas[3], "Este ano você possui 2 clientes positivados de modo geral e com a farofa 0 o que representa 0,00%");
+    EXPECT_EQ(dani.Linhas[4], "Você já vendeu 0 caixas de Farofa nos sabores Bacon, Picanha e Tradicional");
+    EXPECT_EQ(dani.Linhas[5], "Média diaria de vendas: 0,00 caixas");
+    EXPECT_EQ(dani.Linhas[6], "Você ainda não efetuo vendas destes produto.");
+
+    // nobody billed this year: no division by zero
+    TPromoveProduto ninguem(principal, externo, 99);
+    ninguem.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+    EXPECT_EQ(ninguem.Linhas[3], "Este ano você possui 0 clientes positivados de modo geral e com a farofa 0 o que representa 0,00%");
+    EXPECT_EQ(ninguem.Linhas.last(), "Você ainda não efetuo vendas destes produto.");
+}
+
+TEST_F(PromocaoTest, LaunchDayCountsAsOneDay)
+{
+    TPromoveProduto p(principal, externo, 1);
+    p.hoje = QDate(2025, 3, 10);
+    p.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+    EXPECT_EQ(p.Linhas[2], "Produto lançado em 10/03/2025 a exatos 0 dias");
+    EXPECT_EQ(p.Linhas[5], "Média diaria de vendas: 55,00 caixas");
+}

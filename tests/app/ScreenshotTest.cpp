@@ -1,0 +1,44 @@
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+// The program itself, on the demo data: `Vortan --screenshot DIR` renders its screens.
+TEST(ScreenshotTest, ProgramRendersLoginAndMenuFromTheDemoData)
+{
+    TestDatabase order("order", true);
+    TestDatabase erp("erp", true);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("vortan.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        const ConnectionProfile p = order.profile();
+        s.setValue("main/host", p.host);
+        s.setValue("main/port", p.port);
+        s.setValue("main/database", order.name());
+        s.setValue("main/user", p.user);
+        s.setValue("main/password", p.password);
+        for (const char* key : {"internal_host", "external_host", "first_host", "second_host"})
+            s.setValue(QStringLiteral("erp/%1").arg(key), p.host);
+        s.setValue("erp/port", p.port);
+        s.setValue("erp/database", erp.name());
+        s.setValue("erp/user", p.user);
+        s.setValue("erp/password", p.password);
+    }
+    QProcess vortan;
+    vortan.setProcessChannelMode(QProcess::MergedChannels);
+    vortan.start(VORTAN_EXE, {"--config", ini, "--screenshot", dir.filePath("shots")});
+    ASSERT_TRUE(vortan.waitForFinished(60000));
+    const QString output = QString::fromUtf8(vortan.readAll());
+    ASSERT_EQ(vortan.exitCode(), 0) << output.toStdString();
+    const QImage loginShot(dir.filePath("shots/login.png"));
+    const QImage menuShot(dir.filePath("shots/menu.png"));
+    ASSERT_FALSE(loginShot.isNull());
+    ASSERT_FALSE(menuShot.isNull());
+    EXPECT_EQ(menuShot.size(), QSize(1280, 800));
+    EXPECT_GE(loginShot.width(), 480);
+}
