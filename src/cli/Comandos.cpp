@@ -1,0 +1,364 @@
+#include "Comandos.h"
+
+#include "Database.h"
+#include "DirectLookups.h"
+#include "EnumNames.h"
+#include "Messages.h"
+#include "SilentAbort.h"
+#include "Udm.h"
+#include "UnitCalculoFretePedido.h"
+#include "UnitCalculoST.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QList>
+#include <QPair>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+// The input keys a command accepts, each bound to the field it fills.
+class Campos {
+public:
+    void inteiro(const char* nome, qint64& destino)
+    {
+        add(nome, [&destino, nome](const QJsonValue& v) {
+            destino = numeroInteiro(nome, v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+        });
+    }
+    void inteiro(const char* nome, int& destino)
+    {
+        add(nome, [&destino, nome](const QJsonValue& v) {
+            destino = int(numeroInteiro(nome, v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        });
+    }
+    void real(const char* nome, double& destino)
+    {
+        add(nome, [&destino, nome](const QJsonValue& v) {
+            if (!v.isDouble())
+                throw EntradaInvalida(QStringLiteral("%1 must be a number").arg(QLatin1String(nome)));
+            destino = v.toDouble();
+        });
+    }
+    void texto(const char* nome, QString& destino)
+    {
+        add(nome, [&destino, nome](const QJsonValue& v) {
+            if (!v.isString())
+                throw EntradaInvalida(QStringLiteral("%1 must be a string").arg(QLatin1String(nome)));
+            destino = v.toString();
+        });
+    }
+    void booleano(const char* nome, bool& destino)
+    {
+        add(nome, [&destino, nome](const QJsonValue& v) {
+            if (!v.isBool())
+                throw EntradaInvalida(QStringLiteral("%1 must be true or false").arg(QLatin1String(nome)));
+            destino = v.toBool();
+        });
+    }
+    template <class E>
+    void enumeracao(const char* nome, E& destino)
+    {
+        add(nome, [&destino, nome](const QJsonValue& v) {
+            const std::optional<E> valor = v.isString() ? enumFromName<E>(v.toString()) : std::nullopt;
+            if (!valor) {
+                QStringList nomes;
+                for (const char* n : EnumNames<E>::names)
+                    nomes << QLatin1String(n);
+                throw EntradaInvalida(
+                    QStringLiteral("%1 must be one of %2").arg(QLatin1String(nome), nomes.join(QStringLiteral(", "))));
+            }
+            destino = *valor;
+        });
+    }
+
+    void aplica(const QJsonObject& entrada) const
+    {
+        for (auto it = entrada.begin(); it != entrada.end(); ++it) {
+            const auto setter = m_setters.constFind(it.key());
+            if (setter == m_setters.constEnd())
+                throw EntradaInvalida(QStringLiteral("unknown key %1").arg(it.key()));
+            setter.value()(it.value());
+        }
+    }
+
+private:
+    static qint64 numeroInteiro(const char* nome, const QJsonValue& v, qint64 minimo, qint64 maximo)
+    {
+        const double d = v.toDouble();
+        // Beyond 2^53 a JSON number no longer holds every integer.
+        constexpr double limite = 9007199254740992.0;
+        if (!v.isDouble() || std::trunc(d) != d || d < double(minimo) || d > double(maximo) || std::fabs(d) > limite)
+            throw EntradaInvalida(QStringLiteral("%1 must be an integer").arg(QLatin1String(nome)));
+        return qint64(d);
+    }
+
+    void add(const char* nome, std::function<void(const QJsonValue&)> setter)
+    {
+        m_setters.insert(QLatin1String(nome), std::move(setter));
+    }
+
+    QHash<QString, std::function<void(const QJsonValue&)>> m_setters;
+};
+
+// A JSON object written in the order its keys are added; numbers with 17 significant digits.
+class Saida {
+public:
+    Saida& numero(const QString& k, double v)
+    {
+        QByteArray texto;
+        if (!std::isfinite(v))
+            texto = "null";
+        else if (v == 0)
+            texto = "0";  // no "-0"
+        else
+            texto = QByteArray::number(v, 'g', 17);
+        return add(k, texto);
+    }
+    Saida& inteiro(const QString& k, qint64 v) { return add(k, QByteArray::number(v)); }
+    Saida& booleano(const QString& k, bool v) { return add(k, v ? "true" : "false"); }
+    Saida& texto(const QString& k, const QString& v) { return add(k, textoJson(v)); }
+    Saida& textos(const QString& k, const QStringList& v)
+    {
+        QByteArray out = "[";
+        for (qsizetype i = 0; i < v.size(); ++i)
+            out += (i ? "," : "") + textoJson(v[i]);
+        return add(k, out + "]");
+    }
+    Saida& objeto(const QString& k, const Saida& o) { return add(k, o.json()); }
+
+    QByteArray json() const
+    {
+        QByteArray out = "{";
+        for (qsizetype i = 0; i < m_itens.size(); ++i)
+            out += (i ? "," : "") + textoJson(m_itens[i].first) + ":" + m_itens[i].second;
+        return out + "}";
+    }
+
+private:
+    static QByteArray textoJson(const QString& s)
+    {
+        const QByteArray array = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    }
+    Saida& add(const QString& k, const QByteArray& v)
+    {
+        m_itens.append({k, v});
+        return *this;
+    }
+
+    QList<QPair<QString, QByteArray>> m_itens;
+};
+
+// Keeps the texts of the messages the calculation shows.
+class Coletor final : public MessageSink {
+public:
+    Coletor() : m_anterior(messageSink()) { setMessageSink(this); }
+    ~Coletor() override { setMessageSink(m_anterior); }
+    void show(const QString&, const QString& text, MsgIcon) override { textos << text; }
+    bool ask(const QString&, const QString& text, MsgDefault) override
+    {
+        textos << text;
+        return false;
+    }
+    QStringList textos;
+
+private:
+    MessageSink* m_anterior;
+};
+
+QByteArray abortado(const Coletor& coletor)
+{
+    return Saida().textos(QStringLiteral("Mensagens"), coletor.textos).booleano(QStringLiteral("Abortado"), true).json();
+}
+
+Database& conexaoPrincipal()
+{
+    dm->MyConnection1.open();
+    return dm->MyConnection1;
+}
+}  // namespace
+
+QJsonObject LeObjeto(const QByteArray& json)
+{
+    QJsonParseError erro;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &erro);
+    if (erro.error != QJsonParseError::NoError)
+        throw EntradaInvalida(QStringLiteral("malformed JSON: %1 at offset %2").arg(erro.errorString()).arg(erro.offset));
+    if (!doc.isObject())
+        throw EntradaInvalida(QStringLiteral("the input must be one JSON object"));
+    return doc.object();
+}
+
+QByteArray ComandoPreco(const QJsonObject& entrada)
+{
+    CalculaPrecoVendaParams p;
+    Campos c;
+    c.inteiro("IdProduto", p.IdProduto);
+    c.inteiro("IdCliente", p.IdCliente);
+    c.inteiro("idVersaoTabela", p.idVersaoTabela);
+    c.inteiro("ClassficacaoFiscal", p.ClassficacaoFiscal);
+    c.real("rCusto", p.rCusto);
+    c.real("rComissao", p.rComissao);
+    c.real("rLucro", p.rLucro);
+    c.real("rCustoFixo", p.rCustoFixo);
+    c.real("rAlIcms", p.rAlIcms);
+    c.real("AlIcmsUFDest", p.AlIcmsUFDest);
+    c.real("AlFcp", p.AlFcp);
+    c.real("PercRedBCIcms", p.PercRedBCIcms);
+    c.real("rAlPis", p.rAlPis);
+    c.real("rAlCofins", p.rAlCofins);
+    c.real("rAlIpi", p.rAlIpi);
+    c.real("rIR", p.rIR);
+    c.real("rCsll", p.rCsll);
+    c.real("rAlFrete", p.rAlFrete);
+    c.enumeracao("TipoFrete", p.TipoFrete);
+    c.real("ManterPorcFrete", p.ManterPorcFrete);
+    c.real("PDescontoFrete", p.PDescontoFrete);
+    c.real("pCPromotor", p.pCPromotor);
+    c.real("rPorcComissaoSubordinada", p.rPorcComissaoSubordinada);
+    c.real("PorcClienteAcrescimoTabela", p.PorcClienteAcrescimoTabela);
+    c.enumeracao("PedidoBonif", p.PedidoBonif);
+    c.enumeracao("IsentaCustoPromotor", p.IsentaCustoPromotor);
+    c.enumeracao("Tributacao", p.Tributacao);
+    c.enumeracao("Filial", p.Filial);
+    c.enumeracao("ClienteCodicaoEspecialTributacao", p.ClienteCodicaoEspecialTributacao);
+    c.enumeracao("TipoMovimento", p.TipoMovimento);
+    c.enumeracao("LiberaCalculoVerba", p.LiberaCalculoVerba);
+    c.inteiro("IDCfo", p.IDCfo);
+    c.real("ValorVerba", p.ValorVerba);
+    c.real("rLucroReal", p.rLucroReal);
+    c.real("LucroMonetarioUnt", p.LucroMonetarioUnt);
+    c.real("AlFreteCobrado", p.AlFreteCobrado);
+    c.real("ValorLiquidoDigitado", p.ValorLiquidoDigitado);
+    c.real("ValorST", p.ValorST);
+    c.real("Quantidade", p.Quantidade);
+    c.real("PorcDescontoBoleto", p.PorcDescontoBoleto);
+    c.real("PorcJuros", p.PorcJuros);
+    c.enumeracao("BuscaAjusteConsumidorFinal", p.BuscaAjusteConsumidorFinal);
+    c.enumeracao("TipoSistema", p.TipoSistema);
+    c.enumeracao("Projeto", p.Projeto);
+    c.enumeracao("IsencaCalculoVerba", p.IsencaCalculoVerba);
+    c.booleano("UsaTTD", p.UsaTTD);
+    c.booleano("CalculaLucroReal", p.CalculaLucroReal);
+    c.real("LucroAtualizado", p.LucroAtualizado);
+    c.texto("EstadoDestinoTabelaPreco", p.EstadoDestinoTabelaPreco);
+    c.aplica(entrada);
+    try {
+        ExigeVarianteForcaVendas(p.TipoSistema, p.Projeto);
+    } catch (const std::invalid_argument& e) {
+        throw EntradaInvalida(QString::fromLatin1(e.what()));
+    }
+
+    DirectLookups lookups(conexaoPrincipal());
+    TPrecoVenda preco(lookups);
+    Coletor coletor;
+    CalculaPrecoVendaResult r;
+    try {
+        r = preco.CalculaPrecoVenda(p);
+    } catch (const SilentAbort&) {
+        return abortado(coletor);
+    }
+    Saida campos;
+    for (const auto& [nome, valor] : preco.Campos())
+        campos.numero(nome, valor);
+    campos.texto(QStringLiteral("ConsumidorFinal"), enumName(preco.ConsumidorFinal));
+    return Saida()
+        .numero(QStringLiteral("Resultado"), r.Resultado)
+        .numero(QStringLiteral("rAlIcms"), r.rAlIcms)
+        .numero(QStringLiteral("AlIcmsUFDest"), r.AlIcmsUFDest)
+        .numero(QStringLiteral("AlFcp"), r.AlFcp)
+        .numero(QStringLiteral("PercRedBCIcms"), r.PercRedBCIcms)
+        .numero(QStringLiteral("PorcClienteAcrescimoTabela"), r.PorcClienteAcrescimoTabela)
+        .numero(QStringLiteral("ValorVerba"), r.ValorVerba)
+        .numero(QStringLiteral("rLucroReal"), r.rLucroReal)
+        .numero(QStringLiteral("LucroMonetarioUnt"), r.LucroMonetarioUnt)
+        .numero(QStringLiteral("AlFreteCobrado"), r.AlFreteCobrado)
+        .objeto(QStringLiteral("TPrecoVenda"), campos)
+        .textos(QStringLiteral("Mensagens"), coletor.textos)
+        .booleano(QStringLiteral("Abortado"), false)
+        .json();
+}
+
+QByteArray ComandoSt(const QJsonObject& entrada)
+{
+    CalculoStUnicaParams p;
+    Campos c;
+    c.enumeracao("TipoSistema", p.TipoSistema);
+    c.texto("EstadoOrigem", p.EstadoOrigem);
+    c.texto("EstadoDestino", p.EstadoDestino);
+    c.inteiro("CodigoProduto", p.CodigoProduto);
+    c.inteiro("CodigoCliente", p.CodigoCliente);
+    c.enumeracao("Filial", p.Filial);
+    c.real("vlProdutos", p.vlProdutos);
+    c.enumeracao("TipoMovimento", p.TipoMovimento);
+    c.inteiro("IdCfop", p.IdCfop);
+    c.aplica(entrada);
+    try {
+        ExigeVarianteForcaVendas(p.TipoSistema);
+    } catch (const std::invalid_argument& e) {
+        throw EntradaInvalida(QString::fromLatin1(e.what()));
+    }
+
+    DirectLookups lookups(conexaoPrincipal());
+    TCalculoSt st(lookups);
+    Coletor coletor;
+    CalculoStUnicaResult r;
+    try {
+        r = st.CalculoStUnica(p);
+    } catch (const SilentAbort&) {
+        return abortado(coletor);
+    }
+    return Saida()
+        .booleano(QStringLiteral("Resultado"), r.Resultado)
+        .numero(QStringLiteral("vlProdutos"), r.vlProdutos)
+        .numero(QStringLiteral("OBaseIcmsSt"), r.OBaseIcmsSt)
+        .numero(QStringLiteral("VlIvaSt"), r.VlIvaSt)
+        .numero(QStringLiteral("ValorSt"), r.ValorSt)
+        .numero(QStringLiteral("alIcmsDestinatario"), r.alIcmsDestinatario)
+        .inteiro(QStringLiteral("IdCfop"), r.IdCfop)
+        .inteiro(QStringLiteral("CST"), r.CST)
+        .texto(QStringLiteral("Cfop"), r.Cfop)
+        .textos(QStringLiteral("Mensagens"), coletor.textos)
+        .booleano(QStringLiteral("Abortado"), false)
+        .json();
+}
+
+QByteArray ComandoFrete(const QJsonObject& entrada)
+{
+    qint64 transportadora = 0;
+    qint64 cliente = 0;
+    qint64 municipio = 0;
+    double valor = 0;
+    double peso = 0;
+    // The order form's profile unless another is asked for.
+    int conexao = 1;
+    Campos c;
+    c.inteiro("IdTransportadora", transportadora);
+    c.inteiro("IdCliente", cliente);
+    c.inteiro("IdMunicipio", municipio);
+    c.real("ValorPedido", valor);
+    c.real("Peso", peso);
+    c.inteiro("Conexao", conexao);
+    c.aplica(entrada);
+    if (conexao != 0 && conexao != 1)
+        throw EntradaInvalida(QStringLiteral("Conexao must be 0 or 1"));
+    if (transportadora != int(transportadora) || municipio != int(municipio))
+        throw EntradaInvalida(QStringLiteral("IdTransportadora and IdMunicipio must fit an integer"));
+
+    // Connect first, so that a failed connection is reported as such.
+    conexaoPrincipal();
+    Coletor coletor;
+    double frete = 0;
+    const bool ok = CalFretePedido(int(transportadora), cliente, int(municipio), valor, peso, conexao, frete);
+    return Saida()
+        .booleano(QStringLiteral("Resultado"), ok)
+        .numero(QStringLiteral("Frete"), frete)
+        .textos(QStringLiteral("Mensagens"), coletor.textos)
+        .booleano(QStringLiteral("Abortado"), false)
+        .json();
+}

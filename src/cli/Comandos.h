@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <stdexcept>
+
+// Input the command cannot use: malformed JSON, an unknown key, a value of the wrong type.
+class EntradaInvalida : public std::runtime_error {
+public:
+    explicit EntradaInvalida(const QString& motivo) : std::runtime_error(motivo.toStdString()) {}
+};
+
+// The pricing commands of vortan-cli: one JSON object in, one JSON object out.
+// They throw EntradaInvalida for bad input and DbError when the database fails.
+QJsonObject LeObjeto(const QByteArray& json);
+QByteArray ComandoPreco(const QJsonObject& entrada);
+QByteArray ComandoSt(const QJsonObject& entrada);
+QByteArray ComandoFrete(const QJsonObject& entrada);
