@@ -1,0 +1,91 @@
+#include "ConsultaCNPJ.h"
+
+#include "Clientes.h"
+#include "Messages.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QString TConsultaCNPJ::mensagemCampo(const QString& campo, const QString& erro)
+{
+    return QStringLiteral("Erro Retorno JSon. Campo: ") + campo + u' ' + erro;
+}
+
+QString TConsultaCNPJ::campo(const QJsonValue& json, const QString& nome, TResultadoConsultaCNPJ& r)
+{
+    try {
+        return LeCampoJSON(json, nome);
+    } catch (const ErroCampoJSON& e) {
+        r.campoFalhou = true;
+        Mensagem(mensagemCampo(nome, e.text()), QStringLiteral("Vortan"));
+        return {};
+    }
+}
+
+TResultadoConsultaCNPJ TConsultaCNPJ::executa(const QString& cnpj)
+{
+    TResultadoConsultaCNPJ r;
+    try {
+        const RespostaHttp empresa = HttpGet(m_config.urlCnpj(cnpj), m_config.timeoutMs);
+        if (QString::fromUtf8(empresa.corpo).toUpper().contains(QStringLiteral("ERROR"))) {
+            r.fim = TResultadoConsultaCNPJ::Fim::Interrompida;
+            return r;
+        }
+        const QJsonDocument doc = QJsonDocument::fromJson(empresa.corpo);
+        // A body that is no JSON object at all (a proxy's page, a cut transfer) is one
+        // failure of the lookup, not ten missing members.
+        if (!doc.isObject()) {
+            r.erro = QStringLiteral("O serviço %1 devolveu uma resposta inválida (HTTP %2).")
+                         .arg(m_config.urlCnpj(cnpj).host())
+                         .arg(empresa.status);
+            return r;
+        }
+        const QJsonValue json(doc.object());
+        TDadosEmpresa& d = r.dados;
+        d.nome = campo(json, QStringLiteral("nome"), r);
+        d.logradouro = campo(json, QStringLiteral("logradouro"), r);
+        d.numero = campo(json, QStringLiteral("numero"), r);
+        d.bairro = campo(json, QStringLiteral("bairro"), r);
+        d.municipio = campo(json, QStringLiteral("municipio"), r);
+        d.uf = campo(json, QStringLiteral("uf"), r);
+        d.cep = LimpaCep(campo(json, QStringLiteral("cep"), r));
+        d.telefone = LimpaFone(campo(json, QStringLiteral("telefone"), r));
+        d.fantasia = campo(json, QStringLiteral("fantasia"), r);
+        d.situacao = campo(json, QStringLiteral("situacao"), r);
+
+        const RespostaHttp endereco = HttpGet(m_config.urlCep(d.cep), m_config.timeoutMs);
+        r.preencher = true;
+
+        QString nomeBanco;
+        if (CepDesconhecido(endereco.corpo)) {
+            // Unknown postal code: the municipality is looked up by the registry's name
+            // and the code already chosen stays.
+            nomeBanco = Clientes::NomeMunicipioPorNome(m_db, d.municipio);
+        } else {
+            const QJsonDocument cep = QJsonDocument::fromJson(endereco.corpo);
+            if (!cep.isObject()) {
+                r.erro = QStringLiteral("O serviço %1 devolveu uma resposta inválida (HTTP %2).")
+                             .arg(m_config.urlCep(d.cep).host())
+                             .arg(endereco.status);
+                return r;
+            }
+            const QString ibge = campo(QJsonValue(cep.object()), QStringLiteral("ibge"), r);
+            bool inteiro = false;
+            const qint64 codigo = ibge.trimmed().toLongLong(&inteiro);
+            if (!inteiro) {
+                r.erro = QStringLiteral("'%1' não é um código IBGE válido").arg(ibge);
+                return r;
+            }
+            r.codigoMunicipioLido = true;
+            r.codigoMunicipio = codigo;
+            nomeBanco = Clientes::NomeMunicipioPorCodigo(m_db, codigo);
+        }
+        r.municipioDiverge = nomeBanco.compare(d.municipio, Qt::CaseInsensitive) != 0;
+        r.fim = TResultadoConsultaCNPJ::Fim::Concluida;
+    } catch (const ErroServico& e) {
+        r.erro = e.text();
+    } catch (const DbError& e) {
+        r.erro = e.text();
+    }
+    return r;
+}

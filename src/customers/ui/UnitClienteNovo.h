@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Consulta.h"
+#include "Database.h"
+#include "Relatorio.h"
+#include "ServicosWeb.h"
+#include "UnitBase.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class TFormClienteNovo;
+}
+class QLineEdit;
+
+// Registration of new customers from their CNPJ, and the list of the customers the
+// representative registered himself.
+class TFormClienteNovo : public TFormBase {
+    Q_OBJECT
+public:
+    // Works on the main connection (dm) for the logged-in representative (sessao).
+    explicit TFormClienteNovo(QWidget* parent = nullptr);
+    TFormClienteNovo(Database& db, QWidget* parent = nullptr);
+    ~TFormClienteNovo() override;
+
+    // Municipality of the customer being entered (IBGE code); a save needs it above 0.
+    qint64 CodigoMunicipio = 0;
+    // Id of the chosen state, as decimal text; the city search filters by it.
+    QString IdEstado;
+
+    // The report of the representative's established customers ("Imprimir").
+    TRelatorio RLReport1;
+    // Shows a filled report; the program installs the preview, tests record the call.
+    std::function<void(TRelatorio&)> mostraRelatorio;
+    // Where "Exportar" writes the spreadsheet; empty = a new file in the temporary folder.
+    QString arquivoExportacao;
+
+    void FormActivate();
+    bool ConsultaClientesNovos();
+    void LimpaCampos();
+    void ExcluiCliente();
+    void ImprimeClientes();
+    void ExportaClientes();
+    void EdCnpjExit();
+    bool ValidaCNPJ(const QString& cnpj) const;
+    void ConsultaCNPJ(const QString& cnpj);
+    void CarregaEstadoPadrao();
+    void DbEstadoExit();
+    void EdConsultaCidadeExit();
+    void SelecionaCidade();
+    void btnGravarClick();
+    void GravaCliente();
+
+    // The state shown in DbEstado: id (0 = none) and abbreviation.
+    int estadoSelecionado() const;
+    QString siglaSelecionada() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void monta();
+    void focoMudou(QWidget* antes, QWidget* agora);
+    void saiu(QWidget* caixa);
+    void entrou(QWidget* caixa);
+    // Runs one user action: focus moves it makes start no other action, and a
+    // SilentAbort ends it quietly.
+    void acao(const std::function<void()>& corpo);
+    void foco(QWidget* w);
+    void verificaTamanho(QLineEdit* caixa, int minimo, const QString& mensagem);
+    void carregaEstados();
+    void selecionaEstado(int id);
+    void mostraPagina(QWidget* pagina);
+    bool conexaoAberta() const;
+    int codigoRep() const;
+
+    std::unique_ptr<Ui::TFormClienteNovo> ui;
+    Database& m_db;
+    TConsulta m_clientesNovos;   // DBGrid1
+    TConsulta m_cidades;         // DBGrid2
+    bool m_emAcao = false;
+};
