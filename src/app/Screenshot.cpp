@@ -23,7 +23,8 @@ bool salva(QWidget& w, const QString& arquivo)
 }
 }  // namespace
 
-int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database& principal)
+int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database& principal,
+              const QList<QPair<QString, QWidget*>>& dialogos)
 {
     QDir dir(pasta);
     if (!dir.mkpath(QStringLiteral("."))) {
@@ -71,6 +72,11 @@ int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database
             std::fprintf(stderr, "%s: %s\n", qUtf8Printable(classe), e.what());
             ok = false;
         }
+    }
+    for (const auto& [nome, janela] : dialogos) {
+        janela->show();
+        ok &= salva(*janela, dir.filePath(nome + QStringLiteral(".png")));
+        janela->hide();
     }
     return ok ? 0 : 1;
 }

@@ -1,11 +1,12 @@
 #include "Telas.h"
 
+#include "Udm.h"
+#include "UnitClienteNovo.h"
 #include "UnitMenu.h"
 
 void RegistraTelas(TFormMenu& menu)
 {
-    // One line per screen, as its folder delivers it, for example:
-    //   menu.registraTela("TFormPedido", [](QWidget* p) { return new TFormPedido(p); });
     // Menu items of screens not registered here stay disabled.
-    (void)menu;
+    menu.registraTela(QStringLiteral("TFormClienteNovo"),
+                      [](QWidget* p) { return new TFormClienteNovo(dm->MyConnection1, p); });
 }

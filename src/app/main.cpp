@@ -6,6 +6,8 @@
 #include "UGeralUi.h"
 #include "Udm.h"
 #include "UdmE.h"
+#include "UnitConsultaCliente.h"
+#include "UnitConsultaProduto.h"
 #include "UnitLogin.h"
 #include "UnitMenu.h"
 
@@ -46,10 +48,16 @@ int main(int argc, char* argv[])
     FormMenu = &menu;
     TFormLogin login(menu, dm->MyConnection1, Settings::applicationDir(), &menu);
     menu.setFormLogin(&login);
+    TFormConsultaProduto consultaProduto(dm->MyConnection1);
+    FormConsultaProduto = &consultaProduto;
+    TFormConsultaCliente consultaCliente(dm->MyConnection1);
+    FormConsultaCliente = &consultaCliente;
     RegistraTelas(menu);
 
     if (!pastaFotos.isEmpty())
-        return TiraFotos(pastaFotos, menu, login, dm->MyConnection1);
+        return TiraFotos(pastaFotos, menu, login, dm->MyConnection1,
+                         {{QStringLiteral("TFormConsultaProduto"), &consultaProduto},
+                          {QStringLiteral("TFormConsultaCliente"), &consultaCliente}});
 
     menu.showMaximized();
     return app.exec();
