@@ -1,0 +1,63 @@
+#pragma once
+
+#include "DataSet.h"
+#include "SqlText.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// One search condition of the grid.
+class TSearchParam {
+public:
+    TSearchParam() { Clear(); }
+    void Clear();
+
+    QString NomeDoCampo;
+    QString NomeDoCampoFim;
+    QString TextoPesquisado;
+    int ItemIndex = -1;
+    QString Operador;
+    TFieldType DataType = TFieldType::ftUnknown;
+    QString Condicao;
+    // The SQL tokens of a BETWEEN, in order (the local filter writes them apart).
+    QStringList Valores;
+};
+
+// Writes one value as an SQL literal with the connection's escaping.
+using LiteralFn = std::function<QString(const QVariant&)>;
+
+// Sets TextoPesquisado (and may normalise Operador) from a typed or programmatic value.
+// Every value becomes an escaped literal or a plain number; only a whole parameter
+// reference (":name") is written as it is.
+void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal,
+                      const LocalFormat& f = LocalFormat::current());
+
+// The local decimal separator turned into the SQL decimal point ("12,5" -> "12.5").
+QString LocalDecimalToSql(const QString& text, const LocalFormat& f = LocalFormat::current());
+
+// A date typed with the local settings (dd/mm/yyyy), or an invalid date.
+QDate ReadLocalDate(const QVariant& v, const LocalFormat& f = LocalFormat::current());
+
+// One programmatic search condition.
+class THideSearchProp {
+public:
+    QString Coluna;
+    QString ColunaFim;
+    QString Operador;
+    QVariant TextoPesquisa;
+    int IndiceColuna = -1;
+    TFieldType TipoDeDado = TFieldType::ftUnknown;
+    bool MeEncontre = true;
+};
+
+// Record limit: show only the last `Value` records of a table.
+struct TLimit {
+    int Value = 0;
+    QString PrimaryKey;
+    QString TableName;
+};

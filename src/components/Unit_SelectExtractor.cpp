@@ -1,0 +1,429 @@
+#include "Unit_SelectExtractor.h"
+
+#include "SqlText.h"
+
+#include <exception>
+
+using sqltext::trimBlanks;
+
+namespace {
+
+// Literal and parenthesis tracking shared by every scan of the extractor.
+struct Scanner {
+    QChar quote;  // null outside a literal
+    int depth = 0;
+    bool outsideLiteral() const { return quote.isNull(); }
+    // Consumes the character at i (and an escaped quote after it); returns the next position.
+    qsizetype step(const QString& s, qsizetype i)
+    {
+        const QChar c = s[i];
+        if (!quote.isNull()) {
+            if (c == quote) {
+                if (i + 1 < s.size() && s[i + 1] == quote)
+                    return i + 2;
+                quote = QChar();
+            }
+            return i + 1;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        return i + 1;
+    }
+};
+
+bool startsWithCi(const QString& s, const QString& prefix)
+{
+    return s.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+TSQLSelectExtractor::TSQLSelectExtractor() { SetDefaultOptions(); }
+
+void TSQLSelectExtractor::SetDefaultOptions() { FOptions = TSelectExtractionOptions(); }
+
+void TSQLSelectExtractor::SetRobustOptions()
+{
+    SetDefaultOptions();
+    FOptions.HandleSubqueries = true;
+    FOptions.TrimWhitespace = true;
+}
+
+void TSQLSelectExtractor::SetSimpleOptions()
+{
+    SetDefaultOptions();
+    FOptions.HandleSubqueries = false;
+    FOptions.TrimWhitespace = true;
+}
+
+QString TSQLSelectExtractor::RemoveComments(const QString& SQL) const
+{
+    QString out;
+    out.reserve(SQL.size());
+    const qsizetype n = SQL.size();
+    QChar quote;
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = SQL[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote) {
+                if (i + 1 < n && SQL[i + 1] == quote) {
+                    out += SQL[i + 1];
+                    i += 2;
+                    continue;
+                }
+                quote = QChar();
+            }
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && SQL[i + 1] == u'-') {
+            i += 2;
+            while (i < n && SQL[i] != u'\r' && SQL[i] != u'\n')
+                ++i;
+            if (i < n)
+                ++i;  // the terminating character goes with the comment
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && SQL[i + 1] == u'*') {
+            const qsizetype end = SQL.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+QString TSQLSelectExtractor::CleanSQL(const QString& SQL) const
+{
+    QString s = RemoveComments(SQL);
+    if (FOptions.TrimWhitespace) {
+        s = trimBlanks(s);
+        while (s.contains(QStringLiteral("  ")))
+            s.replace(QStringLiteral("  "), QStringLiteral(" "));
+        s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        s.replace(u'\n', u' ');
+        s.replace(u'\r', u' ');
+    }
+    return s;
+}
+
+QString TSQLSelectExtractor::searchCopy(const QString& clean) const
+{
+    return FOptions.CaseSensitive ? clean : sqltext::upperSameLength(clean);
+}
+
+qsizetype TSQLSelectExtractor::FindFromPosition(const QString& clean) const
+{
+    const QString u = searchCopy(clean);
+    const qsizetype n = u.size();
+    Scanner sc;
+    qsizetype i = 0;
+    while (i < n) {
+        if (sc.outsideLiteral() && (!FOptions.HandleSubqueries || sc.depth == 0) && i >= 1 && i - 1 <= n - 5
+            && u[i - 1] == u' ' && QStringView(u).mid(i, 4) == u"FROM" && (i + 4 >= n || u[i + 4] == u' '))
+            return i;
+        i = sc.step(u, i);
+    }
+    return -1;
+}
+
+bool TSQLSelectExtractor::IsValidSQL(const QString& SQL) const
+{
+    const QString t = trimBlanks(SQL);
+    return FOptions.CaseSensitive ? t.startsWith(QStringLiteral("SELECT"))
+                                  : startsWithCi(t, QStringLiteral("SELECT"));
+}
+
+TSelectExtractionResult TSQLSelectExtractor::ExtractSelect(const QString& SQL)
+{
+    return ExtractSelect(SQL, FOptions);
+}
+
+TSelectExtractionResult TSQLSelectExtractor::ExtractSelect(const QString& SQL, const TSelectExtractionOptions& AOptions)
+{
+    TSelectExtractionResult r;
+    const TSelectExtractionOptions saved = FOptions;
+    FOptions = AOptions;
+    try {
+        FOriginalSQL = SQL;
+        FCleanSQL = CleanSQL(SQL);
+        if (trimBlanks(FCleanSQL).isEmpty()) {
+            r.ErrorMessage = QStringLiteral("SQL está vazio");
+        } else if (!IsValidSQL(FCleanSQL)) {
+            r.ErrorMessage = QStringLiteral("Não é um comando SELECT válido");
+        } else {
+            const qsizetype p = FindFromPosition(FCleanSQL);
+            r.SelectClause = p >= 0 ? trimBlanks(FCleanSQL.left(p)) : FCleanSQL;
+            const bool startsWithSelect = startsWithCi(r.SelectClause, QStringLiteral("SELECT"));
+            if (FOptions.IncludeSelectKeyword)
+                r.FieldsOnly = r.SelectClause;
+            else if (FOptions.CaseSensitive || startsWithSelect)
+                r.FieldsOnly = trimBlanks(r.SelectClause.mid(6));
+            else
+                r.FieldsOnly = trimBlanks(r.SelectClause);
+            if (FOptions.IncludeSelectKeyword && startsWithSelect)
+                r.FieldsList = SplitFields(trimBlanks(r.SelectClause.mid(6)));
+            else
+                r.FieldsList = SplitFields(r.FieldsOnly);
+            r.Success = true;
+        }
+    } catch (const std::exception& e) {
+        r = TSelectExtractionResult();
+        r.ErrorMessage = QStringLiteral("Erro durante extração: ") + QString::fromUtf8(e.what());
+    }
+    FOptions = saved;
+    return r;
+}
+
+QStringList TSQLSelectExtractor::SplitFields(const QString& text) const
+{
+    QStringList list;
+    if (trimBlanks(text).isEmpty())
+        return list;
+    QString piece;
+    QChar quote;
+    int depth = 0;
+    auto flush = [&] {
+        const QString t = trimBlanks(piece);
+        if (!t.isEmpty())
+            list << t;
+        piece.clear();
+    };
+    for (const QChar c : text) {
+        if (!quote.isNull()) {
+            piece += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            quote = c;
+            piece += c;
+        } else if (c == u'(') {
+            ++depth;
+            piece += c;
+        } else if (c == u')') {
+            --depth;
+            piece += c;
+        } else if (c == u',' && depth == 0) {
+            flush();
+        } else {
+            piece += c;
+        }
+    }
+    flush();
+    return list;
+}
+
+QString TSQLSelectExtractor::GetSelectClause(const QString& SQL)
+{
+    const TSelectExtractionResult r = ExtractSelect(SQL);
+    return r.Success ? r.SelectClause : QString();
+}
+
+QString TSQLSelectExtractor::GetSelectFields(const QString& SQL)
+{
+    TSelectExtractionOptions o = FOptions;
+    o.IncludeSelectKeyword = false;
+    const TSelectExtractionResult r = ExtractSelect(SQL, o);
+    return r.Success ? r.FieldsOnly : QString();
+}
+
+QStringList TSQLSelectExtractor::GetFieldsList(const QString& SQL)
+{
+    const TSelectExtractionResult r = ExtractSelect(SQL);
+    return r.Success && r.FieldsList ? *r.FieldsList : QStringList();
+}
+
+QString TSQLSelectExtractor::GetSelectAndFromClause(const QString& SQL)
+{
+    const QString s = GetSelectClause(SQL);
+    if (trimBlanks(s).isEmpty())
+        return s;
+    return s + QStringLiteral(" FROM ") + GetFromClause(SQL);
+}
+
+QString TSQLSelectExtractor::GetFromClause(const QString& SQL)
+{
+    const QString clean = CleanSQL(SQL);
+    const qsizetype p = FindFromPosition(clean);
+    if (p < 0)
+        return QString();
+    const QString u = searchCopy(clean);
+    static const QStringList enders{QStringLiteral("WHERE"), QStringLiteral("GROUP BY"), QStringLiteral("HAVING"),
+                                    QStringLiteral("ORDER BY"), QStringLiteral("LIMIT")};
+    const qsizetype start = p + 4;
+    qsizetype end = u.size();
+    Scanner sc;
+    for (qsizetype i = start; i < u.size();) {
+        if (sc.outsideLiteral() && sc.depth == 0 && u[i] == u' ') {
+            const QStringView after = QStringView(u).mid(i + 1);
+            bool stop = false;
+            for (const QString& k : enders)
+                if (after.startsWith(k)) {
+                    stop = true;
+                    break;
+                }
+            if (stop) {
+                end = i;
+                break;
+            }
+        }
+        i = sc.step(u, i);
+    }
+    return trimBlanks(clean.mid(start, end - start));
+}
+
+QString TSQLSelectExtractor::clauseBody(const QString& SQL, const QString& keyword, const QStringList& enders) const
+{
+    const QString clean = CleanSQL(SQL);
+    const QString u = searchCopy(clean);
+    const qsizetype n = u.size();
+    const qsizetype k = keyword.size();
+    qsizetype found = -1;
+    Scanner sc;
+    for (qsizetype i = 0; i < n;) {
+        if (sc.outsideLiteral() && sc.depth == 0 && i >= 1 && i - 1 <= n - k - 1 && u[i - 1] == u' '
+            && QStringView(u).mid(i, k) == keyword && (i + k >= n || u[i + k] == u' ')) {
+            found = i;
+            break;
+        }
+        i = sc.step(u, i);
+    }
+    if (found < 0)
+        return QString();
+    const qsizetype start = found + k;
+    qsizetype end = n;
+    Scanner body;
+    for (qsizetype i = start; i < n;) {
+        if (body.outsideLiteral() && body.depth == 0 && u[i] == u' ') {
+            const QStringView after = QStringView(u).mid(i + 1);
+            bool stop = false;
+            for (const QString& e : enders)
+                if (after.startsWith(e)) {
+                    stop = true;
+                    break;
+                }
+            if (stop) {
+                end = i;
+                break;
+            }
+        }
+        i = body.step(u, i);
+    }
+    return trimBlanks(clean.mid(start, end - start));
+}
+
+QString TSQLSelectExtractor::GetWhereClause(const QString& SQL, bool IncludeRW)
+{
+    const QString body = clauseBody(SQL, QStringLiteral("WHERE"),
+                                    {QStringLiteral("ORDER BY"), QStringLiteral("GROUP BY"), QStringLiteral("HAVING"),
+                                     QStringLiteral("LIMIT")});
+    return !body.isEmpty() && IncludeRW ? QStringLiteral("WHERE ") + body : body;
+}
+
+QString TSQLSelectExtractor::GetOrderByClause(const QString& SQL, bool IncludeRW)
+{
+    const QString body = clauseBody(SQL, QStringLiteral("ORDER BY"), {QStringLiteral("LIMIT")});
+    return !body.isEmpty() && IncludeRW ? QStringLiteral("ORDER BY ") + body : body;
+}
+
+QString TSQLSelectExtractor::GetGroupByClause(const QString& SQL, bool IncludeRW)
+{
+    const QString clean = CleanSQL(SQL);
+    const QString u = searchCopy(clean);
+    const qsizetype n = u.size();
+    qsizetype start = -1;
+    Scanner sc;
+    for (qsizetype i = 0; i < n;) {
+        if (sc.outsideLiteral() && sc.depth == 0 && QStringView(u).mid(i).startsWith(u"GROUP BY")) {
+            start = i + 9;
+            break;
+        }
+        i = sc.step(u, i);
+    }
+    if (start < 0 || start > n)
+        return QString();
+    qsizetype end = n;
+    Scanner body;
+    for (qsizetype i = start; i < n;) {
+        if (body.outsideLiteral() && body.depth == 0) {
+            const QStringView at = QStringView(u).mid(i);
+            if (at.startsWith(u"ORDER BY") || at.startsWith(u"HAVING") || at.startsWith(u"LIMIT")) {
+                end = i;
+                break;
+            }
+        }
+        i = body.step(u, i);
+    }
+    const QString b = trimBlanks(clean.mid(start, end - start));
+    return !b.isEmpty() && IncludeRW ? QStringLiteral("GROUP BY ") + b : b;
+}
+
+int TSQLSelectExtractor::CountWordOccurrences(const QString& text, const QString& word)
+{
+    return int(text.count(word, Qt::CaseInsensitive));
+}
+
+bool TSQLSelectExtractor::FindFieldOnList(const QString& SQL, const QString& FieldFind, QString& Alias,
+                                          QString& FieldName, QString& FieldNick, QString& FieldComplete)
+{
+    Alias.clear();
+    FieldName.clear();
+    FieldNick.clear();
+    FieldComplete.clear();
+    const QStringList list = GetFieldsList(SQL);
+    for (const QString& e : list) {
+        QString alias, name, nick;
+        if (sqltext::upperSameLength(e).contains(QStringLiteral("SELECT"))) {
+            if (CountWordOccurrences(e, QStringLiteral("AS ")) == 0) {
+                Alias.clear();
+                FieldNick.clear();
+                FieldName = e;
+                FieldComplete = e;
+                return true;
+            }
+            const qsizetype last = e.lastIndexOf(QStringLiteral("AS "), -1, Qt::CaseInsensitive);
+            name = trimBlanks(e.left(last));
+            nick = trimBlanks(e.mid(last + 3));
+        } else {
+            QString rest = e;
+            const qsizetype dot = e.indexOf(u'.');
+            if (dot >= 0) {
+                alias = e.left(dot);
+                rest = e.mid(dot + 1);
+            }
+            const qsizetype as = rest.indexOf(QStringLiteral(" AS "), 0, Qt::CaseInsensitive);
+            if (as >= 0) {
+                name = trimBlanks(rest.left(as));
+                nick = trimBlanks(rest.mid(as + 4));
+            } else {
+                name = rest;
+                nick = rest;
+            }
+            if (trimBlanks(nick) == u"*") {
+                alias.clear();
+                name = FieldFind;
+                nick = FieldFind;
+            }
+        }
+        if (nick.compare(FieldFind, Qt::CaseInsensitive) == 0) {
+            Alias = alias;
+            FieldName = name;
+            FieldNick = nick;
+            FieldComplete = e;
+            return true;
+        }
+    }
+    return false;
+}

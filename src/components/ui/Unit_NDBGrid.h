@@ -1,0 +1,157 @@
+#pragma once
+
+#include "DataSet.h"
+#include "GridLayoutStore.h"
+#include "NDBGridEngine.h"
+#include "SearchDialogRules.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
+
+#include <functional>
+
+class QPushButton;
+
+// The system's searchable data grid over a query: typing on a column searches it on the
+// server, a title click orders by it, Esc undoes the last search; the column layout can be
+// kept per user. Shows the records of its data source's dataset, read-only.
+class TNDBGrid : public QTableView, public NDBGridHost {
+    Q_OBJECT
+public:
+    explicit TNDBGrid(QWidget* parent = nullptr);
+    ~TNDBGrid() override;
+
+    // ---- data: set the data source (its query and SQL ready), then call Loaded()
+    void setDataSource(DataSource* ds);
+    DataSource* dataSource() const { return m_engine.dataSource(); }
+    void Loaded();
+    Query* MyDataSet;
+    DataSource* MyDataSource;
+
+    NDBGridEngine& engine() { return m_engine; }
+    GridLayoutStore& layoutStore() { return m_store; }
+
+    // ---- published properties
+    bool OrderByColumnSelected() const { return m_engine.FOrderByColumnSelected; }
+    void setOrderByColumnSelected(bool on) { m_engine.FOrderByColumnSelected = on; }
+    TLimit& Limit() { return m_engine.Limit; }
+    bool Filtered() const { return m_engine.Filtered(); }
+    void setFiltered(bool on) { m_engine.SetFiltered(on); }
+    bool FiltraDados() const { return m_engine.FiltraDados(); }
+    void setFiltraDados(bool on) { m_engine.FFiltraDados = on; }
+    bool FiltroAvancado() const { return m_engine.FFiltroAvancado; }
+    void setFiltroAvancado(bool on) { m_engine.FFiltroAvancado = on; }
+    bool FormataValores() const { return m_engine.FFormataValores; }
+    void setFormataValores(bool on) { m_engine.FFormataValores = on; }
+    TRelatorio& Relatorio() { return m_engine.Relatorio; }
+    bool UseNewSQLExtrator() const { return m_engine.FUseNewSQLExtrator; }
+    void setUseNewSQLExtrator(bool on) { m_engine.FUseNewSQLExtrator = on; }
+    bool MultiSelect() const { return m_multiSelect; }
+    void setMultiSelect(bool on);
+
+    std::function<void(SqlParams&)>& OnParam() { return m_engine.OnParam; }
+    std::function<void(Query&, QString&)>& OnNewSQL() { return m_engine.OnNewSQL; }
+    std::function<void()>& OnDepoisPesquisar() { return m_engine.OnDepoisPesquisar; }
+    std::function<void()>& OnAfterClearFilters() { return m_engine.OnAfterClearFilters; }
+    std::function<void(QString&)>& OnTitleReport() { return m_engine.OnTitleReport; }
+    std::function<void(QMouseEvent*)> OnMouseDown;
+
+    // ---- public properties
+    int UserID() const { return m_engine.FUserID; }
+    void setUserID(int id);
+    int IdPessoa() const { return m_engine.FIdPessoa; }
+    void setIdPessoa(int id);
+    bool BtnXVisible() const { return m_btnXVisible; }
+    void setBtnXVisible(bool on);
+    QPushButton* BtnX() const { return m_btnX; }
+    QString BackupSQL() const { return m_engine.BackupSQL(); }
+    void setBackupSQL(const QString& s) { m_engine.SetBackupSQL(s); }
+    bool FilterIsActive() const { return m_engine.FilterIsActive(); }
+    QString FormName() const;
+    THideSearch& HideSearch() { return m_engine.HideSearch; }
+    TFormataValores& FormatosPersonalizados() { return m_engine.FormatosPersonalizados; }
+    QStringList& ReportFieldsSum() { return m_engine.ReportFieldsSum; }
+
+    // ---- public methods
+    bool GetIndexColumn(const QString& FieldName, int& Index) const { return m_engine.GetIndexColumn(FieldName, Index); }
+    void CleanFilters(bool RestoreSql, const QString& pExceptFieldName) { m_engine.CleanFilters(RestoreSql, pExceptFieldName); }
+    void CleanObjectsFilters(const QString& pFieldName) { m_engine.CleanObjectsFilters(pFieldName); }
+    void Save() { m_store.Save(); }
+    void Restore() { m_store.Restore(0, nullptr); }
+    bool OpenAndSaveFileOnDisk(QString& FileNameIni) { return m_store.OpenAndSaveFileOnDisk(FileNameIni); }
+    bool LoadFileDiskAndSaveDatabase(const QString& FileNameIni) { return m_store.LoadFileDiskAndSaveDatabase(FileNameIni); }
+    void RefreshBtnX();
+    void ShowShortcutInfo();
+    void ShowColumnSum();
+    void ShowColumnConfig();
+    void DeleteGridConfigurations() { m_store.DeleteGridConfigurations(); }
+    // The modal search dialog; false when cancelled.
+    bool ShowSearchDialog(const QString& caption, const QString& prompt, TFieldType type, const QString& initial,
+                          searchdialog::Request& out);
+    static QString ShortcutInfoText();
+
+    // ---- NDBGridHost
+    QString gridName() const override { return objectName(); }
+    QString formName() const override { return FormName(); }
+    int columnCount() const override;
+    QString columnFieldName(int position) const override;
+    QString columnTitle(int position) const override;
+    bool columnVisible(int position) const override;
+    int columnWidth(int position) const override;
+    void setColumnTitle(int position, const QString& title) override;
+    void setColumnVisible(int position, bool visible) override;
+    void setColumnWidth(int position, int width) override;
+    void moveColumn(int from, int to) override;
+    int selectedColumn() const override;
+    void setSelectedColumn(int position) override;
+    void setColumnTitleHighlight(int position, bool highlighted) override;
+    QList<int> selectedRecords() const override;
+    void beginWait() override;
+    void endWait() override;
+    void focusGrid() override;
+
+    static const QColor kSkyBlue;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void KeyPressChar(QChar ch);
+    void onSectionMoved(int logical, int oldVisual, int newVisual);
+    void onSectionClicked(int logical);
+    void captureColumns();
+    void restoreColumns();
+    void CreateBtnX();
+    int logicalAt(int position) const;
+    QString fieldNameOfLogical(int logical) const;
+    // Runs a user action; an error ends it with its message.
+    void guarded(const std::function<void()>& action);
+
+    NDBGridEngine m_engine;
+    GridLayoutStore m_store;
+    QPushButton* m_btnX = nullptr;
+    bool m_btnXVisible = false;
+    bool m_multiSelect = false;
+    bool m_movingColumns = false;
+    bool m_secondField = false;
+    int m_indexSearch = 0;
+    int m_waitDepth = 0;
+    QHash<QString, QString> m_titles;  // by upper-case field name
+    QSet<QString> m_highlighted;       // upper-case field names
+    struct ColumnState {
+        QString field;
+        int width = 0;
+        bool hidden = false;
+    };
+    QList<ColumnState> m_columns;
+    QString m_currentField;
+    QPointer<DataSet> m_connectedDataSet;
+    QMetaObject::Connection m_currentConn;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs `action` on the next modal window once it shows (the caller then opens it).
+inline void whenModal(std::function<void(QWidget*)> action)
+{
+    struct Poll {
+        std::function<void(QWidget*)> action;
+        int tries = 0;
+        void run()
+        {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                action(w);
+                delete this;
+            } else if (++tries < 300) {
+                QTimer::singleShot(10, [this] { run(); });
+            } else {
+                delete this;
+            }
+        }
+    };
+    auto* p = new Poll{std::move(action)};
+    QTimer::singleShot(0, [p] { p->run(); });
+}
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    return w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
