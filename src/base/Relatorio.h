@@ -20,6 +20,7 @@ struct TColunaRelatorio {
     Qt::Alignment alinhamento = Qt::AlignLeft;
     QString mascara;  // numeric display mask ("#,##0.00"); empty = general format
     bool soma = false;  // summed in the group and report totals
+    bool cresce = false;  // long texts wrap and the detail line grows in height to hold them
     // Before-print: the text of the cell from the row, in place of the formatted value.
     std::function<QString(const QVariantMap& linha)> texto;
 };

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -117,4 +118,33 @@ TEST(RelatorioTest, PreviewCountsPagesAndSaves)
     EXPECT_FALSE(preview.salvarPdfEm(dir.filePath("missing/dir/p.pdf")));
     ASSERT_EQ(recorder.entries.size(), 1);
     EXPECT_TRUE(recorder.last().startsWith("Erro ao salvar PDF "));
+}
+
+TEST(RelatorioTest, GrowingCellsWrapWhereOthersAreCut)
+{
+    QTemporaryDir dir;
+    const QString longo = "DISTRIBUIDORA DE ALIMENTOS E BEBIDAS VALE DO RIO TIJUCAS COMERCIO ATACADISTA LTDA";
+    TRelatorio r;
+    r.titulo = "Clientes";
+    r.adicionaColuna("nome", "Nome", 1).cresce = true;
+    r.adicionaColuna("cortado", "Cortado", 1);
+    r.adicionaColuna("cidade", "Cidade", 1);
+    r.adicionaLinha({{"nome", longo}, {"cortado", longo}, {"cidade", "TIJUCAS"}});
+    ASSERT_TRUE(SalvaRelatorioPdf(r, dir.filePath("c.pdf")));
+    const QString text = squeeze(pdfText(dir.filePath("c.pdf")));
+    EXPECT_TRUE(text.contains("ATACADISTA")) << text.toStdString();
+    EXPECT_TRUE(text.contains("LTDA")) << "the growing cell prints the whole name";
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << "the fixed cell is cut with an ellipsis";
+    EXPECT_TRUE(text.contains("TIJUCAS"));
+}
+
+TEST(RelatorioTest, PreviewTakesFurtherButtonsBesideSalvarPdf)
+{
+    TFormPreviewRelatorio preview(vendas());
+    QPushButton* extra = preview.adicionaBotao("Salvar Planilha", "BtnSalvarPlanilha");
+    EXPECT_EQ(preview.findChild<QPushButton*>("BtnSalvarPlanilha"), extra);
+    auto* pdf = preview.findChild<QPushButton*>("BtnSalvarPdf");
+    preview.show();
+    EXPECT_GT(extra->x(), pdf->x());
+    EXPECT_LT(extra->x(), preview.findChild<QPushButton*>("BtnZoomMais")->x());
 }

@@ -65,18 +65,36 @@ Layout layoutOf(const TRelatorio& r, QPagedPaintDevice& device, const QImage& lo
     return l;
 }
 
-double heightOf(const TLinhaImpressao& line, const Layout& l)
+double cellWidth(const Layout& l, int c) { return l.x[c + 1] - l.x[c] - 2 * l.mm; }
+
+// A detail line is as tall as its tallest wrapped cell; the others have fixed heights.
+double heightOf(const TLinhaImpressao& line, const Layout& l, const TRelatorio& r, QPaintDevice* device)
 {
-    return line.tipo == TLinhaImpressao::Quebra || line.tipo == TLinhaImpressao::Total ? l.line * 1.4 : l.line;
+    if (line.tipo == TLinhaImpressao::Quebra || line.tipo == TLinhaImpressao::Total)
+        return l.line * 1.4;
+    double h = l.line;
+    if (line.tipo != TLinhaImpressao::Detalhe)
+        return h;
+    const QFontMetricsF fm(l.normal, device);
+    for (int c = 0; c < r.colunas.size() && c < line.celulas.size(); ++c) {
+        if (!r.colunas[c].cresce)
+            continue;
+        const QRectF box = fm.boundingRect(QRectF(0, 0, cellWidth(l, c), 1e6), Qt::TextWordWrap, line.celulas[c]);
+        h = std::max(h, box.height() + (l.line - fm.height()));
+    }
+    return h;
 }
 
 void cells(QPainter& p, const Layout& l, const TRelatorio& r, const QStringList& texts, double y, double h)
 {
     const QFontMetricsF fm(p.font(), p.device());
     for (int c = 0; c < r.colunas.size() && c < texts.size(); ++c) {
-        const QRectF cell(l.x[c] + l.mm, y, l.x[c + 1] - l.x[c] - 2 * l.mm, h);
-        const QString text = fm.elidedText(texts[c], Qt::ElideRight, cell.width());
-        p.drawText(cell, int(r.colunas[c].alinhamento | Qt::AlignVCenter), text);
+        const QRectF cell(l.x[c] + l.mm, y, cellWidth(l, c), h);
+        const int align = int(r.colunas[c].alinhamento | Qt::AlignVCenter);
+        if (r.colunas[c].cresce)
+            p.drawText(cell, align | Qt::TextWordWrap, texts[c]);
+        else
+            p.drawText(cell, align, fm.elidedText(texts[c], Qt::ElideRight, cell.width()));
     }
 }
 
@@ -108,9 +126,8 @@ void paintHeader(QPainter& p, const Layout& l, const TRelatorio& r, const QImage
     p.drawLine(QPointF(0, y + h), QPointF(l.page.width(), y + h));
 }
 
-void paintLine(QPainter& p, const Layout& l, const TRelatorio& r, const TLinhaImpressao& line, double y)
+void paintLine(QPainter& p, const Layout& l, const TRelatorio& r, const TLinhaImpressao& line, double y, double h)
 {
-    const double h = heightOf(line, l);
     switch (line.tipo) {
     case TLinhaImpressao::Quebra:
         p.fillRect(QRectF(0, y + l.line * 0.2, l.page.width(), l.line * 1.2), QColor(0xF1, 0xF4, 0xF8));
@@ -151,11 +168,14 @@ void PintaRelatorio(const TRelatorio& r, QPagedPaintDevice& device)
     const QList<TLinhaImpressao> lines = r.monta();
 
     // Pages first, so the footer can say how many there are.
+    QList<double> heights;
+    for (const TLinhaImpressao& line : lines)
+        heights << heightOf(line, l, r, &device);
     QList<QList<int>> pages{{}};
     const double room = l.page.height() - l.header - l.footer;
     double used = 0;
     for (int i = 0; i < lines.size(); ++i) {
-        const double h = heightOf(lines[i], l);
+        const double h = heights[i];
         if (used + h > room && !pages.last().isEmpty()) {
             pages.append(QList<int>());
             used = 0;
@@ -171,8 +191,8 @@ void PintaRelatorio(const TRelatorio& r, QPagedPaintDevice& device)
         paintHeader(p, l, r, logo);
         double y = l.header;
         for (int i : pages[n]) {
-            paintLine(p, l, r, lines[i], y);
-            y += heightOf(lines[i], l);
+            paintLine(p, l, r, lines[i], y, heights[i]);
+            y += heights[i];
         }
         p.setFont(l.normal);
         const QRectF foot(0, l.page.height() - l.line, l.page.width(), l.line);
@@ -235,13 +255,13 @@ TFormPreviewRelatorio::TFormPreviewRelatorio(const TRelatorio& relatorio, QWidge
     connect(menos, &QPushButton::clicked, m_preview, [this] { m_preview->zoomOut(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
+    m_botoes = new QHBoxLayout;
     for (QPushButton* b : {imprimir, pdf, mais, menos})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(fechar);
+        m_botoes->addWidget(b);
+    m_botoes->addStretch();
+    m_botoes->addWidget(fechar);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
+    layout->addLayout(m_botoes);
     layout->addWidget(m_preview, 1);
     resize(900, 700);
     m_preview->updatePreview();
@@ -249,6 +269,15 @@ TFormPreviewRelatorio::TFormPreviewRelatorio(const TRelatorio& relatorio, QWidge
 }
 
 TFormPreviewRelatorio::~TFormPreviewRelatorio() { delete m_printer; }
+
+QPushButton* TFormPreviewRelatorio::adicionaBotao(const QString& texto, const QString& nome)
+{
+    auto* botao = new QPushButton(texto, this);
+    botao->setObjectName(nome);
+    // after "Salvar PDF", before the zoom buttons
+    m_botoes->insertWidget(2 + m_extras++, botao);
+    return botao;
+}
 
 int TFormPreviewRelatorio::paginas() const { return m_preview->pageCount(); }
 

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
 class QPagedPaintDevice;
+class QPushButton;
 class QPrinter;
 class QPrintPreviewWidget;
 
@@ -24,6 +26,8 @@ public:
 
     int paginas() const;
     QPrintPreviewWidget* preview() const { return m_preview; }
+    // A further export of the screen that shows the preview, placed beside "Salvar PDF".
+    QPushButton* adicionaBotao(const QString& texto, const QString& nome);
 
 public slots:
     void imprimir();
@@ -35,6 +39,8 @@ private:
     TRelatorio m_relatorio;
     QPrinter* m_printer;
     QPrintPreviewWidget* m_preview;
+    QHBoxLayout* m_botoes;
+    int m_extras = 0;
 };
 
 // Shows the preview modally.

@@ -5,7 +5,6 @@
 #include "RelatorioUi.h"
 #include "UGeral.h"
 
-#include <QBoxLayout>
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
@@ -43,18 +42,7 @@ void SalvaRelatorioPlanilha(const TRelatorio& relatorio, const QString& arquivo)
 void PreviewComPlanilha(const TRelatorio& relatorio, QWidget* parent)
 {
     TFormPreviewRelatorio preview(relatorio, parent);
-    auto* salvar = new QPushButton(QStringLiteral("Salvar Planilha"), &preview);
-    salvar->setObjectName(QStringLiteral("BtnSalvarPlanilha"));
-    // beside "Salvar PDF"
-    if (auto* pdf = preview.findChild<QPushButton*>(QStringLiteral("BtnSalvarPdf"))) {
-        for (QBoxLayout* l : preview.findChildren<QBoxLayout*>()) {
-            const int at = l->indexOf(pdf);
-            if (at >= 0) {
-                l->insertWidget(at + 1, salvar);
-                break;
-            }
-        }
-    }
+    QPushButton* salvar = preview.adicionaBotao(QStringLiteral("Salvar Planilha"), QStringLiteral("BtnSalvarPlanilha"));
     QObject::connect(salvar, &QPushButton::clicked, &preview, [&preview, &relatorio] {
         const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString arquivo = QFileDialog::getSaveFileName(&preview, QStringLiteral("Salvar Planilha"),

@@ -107,10 +107,10 @@ void TFormClienteNovo::monta()
     RLReport1.orientacao = TOrientacao::Paisagem;
     RLReport1.logotipo = Settings::value(QStringLiteral("reports/logo"), QStringLiteral(":/customers/logo.png")).toString();
     RLReport1.adicionaColuna(QStringLiteral("id"), QStringLiteral("Cód."), 0.6, Qt::AlignRight);
-    RLReport1.adicionaColuna(QStringLiteral("razao_social"), QStringLiteral("Razão Social"), 3.0);
+    RLReport1.adicionaColuna(QStringLiteral("razao_social"), QStringLiteral("Razão Social"), 3.0).cresce = true;
     RLReport1.adicionaColuna(QStringLiteral("cnpj"), QStringLiteral("CNPJ"), 2.0);
-    RLReport1.adicionaColuna(QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 1.8);
-    RLReport1.adicionaColuna(QStringLiteral("endereco"), QStringLiteral("Endereço"), 2.8);
+    RLReport1.adicionaColuna(QStringLiteral("CIDADE"), QStringLiteral("Cidade"), 1.8).cresce = true;
+    RLReport1.adicionaColuna(QStringLiteral("endereco"), QStringLiteral("Endereço"), 2.8).cresce = true;
     RLReport1.adicionaColuna(QStringLiteral("numero"), QStringLiteral("Núm."), 0.6);
     RLReport1.adicionaColuna(QStringLiteral("UF"), QStringLiteral("UF"), 0.4);
     RLReport1.adicionaColuna(QStringLiteral("Tributacao"), QStringLiteral("Trib."), 0.8);
