@@ -396,7 +396,7 @@ void DataSet::SetRecNo(int record)
 void DataSet::SetFilter(const QString& expression)
 {
     m_filter = expression;
-    m_filterTree = sqltext::trimBlanks(expression).isEmpty() ? nullptr : FilterParser(expression).parse();
+    m_filterTree = TrimBlanks(expression).isEmpty() ? nullptr : FilterParser(expression).parse();
     if (m_filtered && m_active) {
         applyView();
     }
@@ -566,7 +566,7 @@ void DataSet::rebuildView()
     const QStringList keys = m_indexFieldNames.split(u';', Qt::SkipEmptyParts);
     QVector<int> fields;
     for (const QString& k : keys) {
-        const int fi = FieldIndex(sqltext::trimBlanks(k));
+        const int fi = FieldIndex(TrimBlanks(k));
         if (fi >= 0)
             fields << fi;
     }

@@ -7,7 +7,6 @@
 
 using sqltext::isParamRef;
 using sqltext::isPlainNumber;
-using sqltext::trimBlanks;
 
 void TSearchParam::Clear()
 {
@@ -38,7 +37,7 @@ QDate ReadLocalDate(const QVariant& v, const LocalFormat& f)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
-    const QString s = trimBlanks(v.toString());
+    const QString s = TrimBlanks(v.toString());
     const QString sep = f.dateSeparator;
     for (const QString& fmt : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"), QStringLiteral("dd/MM/yy")}) {
         QString localFmt = fmt;
@@ -62,7 +61,7 @@ bool isArray(const QVariant& v)
 // Items of a list written as text: "('a','b')", "(1,2)" or "1;2".
 QVariantList listFromText(const QString& text)
 {
-    QString s = trimBlanks(text);
+    QString s = TrimBlanks(text);
     if (s.startsWith(u'(') && s.endsWith(u')'))
         s = s.mid(1, s.size() - 2);
     QVariantList out;
@@ -84,15 +83,15 @@ QVariantList listFromText(const QString& text)
         } else if (c == u'\'') {
             inQuote = quoted = true;
         } else if (c == u',' || c == u';') {
-            out << (quoted ? piece : trimBlanks(piece));
+            out << (quoted ? piece : TrimBlanks(piece));
             piece.clear();
             quoted = false;
         } else {
             piece += c;
         }
     }
-    if (!trimBlanks(piece).isEmpty() || quoted)
-        out << (quoted ? piece : trimBlanks(piece));
+    if (!TrimBlanks(piece).isEmpty() || quoted)
+        out << (quoted ? piece : TrimBlanks(piece));
     return out;
 }
 
@@ -116,7 +115,7 @@ void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& l
     auto dateTimeLiteral = [&](const QVariant& v) {
         if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
             return literal(v);
-        const QString s = trimBlanks(v.toString());
+        const QString s = TrimBlanks(v.toString());
         for (const char* fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
             QString localFmt = QString::fromLatin1(fmt);
             localFmt.replace(u'/', f.dateSeparator).replace(u':', f.timeSeparator);

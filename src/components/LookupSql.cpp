@@ -3,7 +3,6 @@
 #include "SqlSimpleParser.h"
 #include "SqlText.h"
 
-using sqltext::trimBlanks;
 
 bool TSqlStatment::FindReserveWord(int iFlag, const QString& ReserveWord) const
 {
@@ -35,8 +34,8 @@ QStringList ListFieldNames(const QString& listField)
 {
     QStringList out;
     for (const QString& f : listField.split(u';'))
-        if (!trimBlanks(f).isEmpty())
-            out << trimBlanks(f);
+        if (!TrimBlanks(f).isEmpty())
+            out << TrimBlanks(f);
     return out;
 }
 
@@ -44,7 +43,7 @@ QStringList SearchSql(const TSqlStatment& st, const QStringList& listFields)
 {
     QStringList lines;
     lines << st.SqlClause;
-    const bool hasWhere = !trimBlanks(st.Where).isEmpty();
+    const bool hasWhere = !TrimBlanks(st.Where).isEmpty();
     // with a WHERE of its own and several list fields the ORs are kept inside parentheses
     const bool group = hasWhere && listFields.size() > 1;
     if (hasWhere) {
@@ -58,20 +57,20 @@ QStringList SearchSql(const TSqlStatment& st, const QStringList& listFields)
         lines << QStringLiteral(" OR Upper(") + listFields[i] + QStringLiteral(") like :param")
                      + (group && i == listFields.size() - 1 ? QStringLiteral(")") : QString());
     for (const QString& c : {st.GroupBy, st.OrderBy, st.Limit})
-        if (!trimBlanks(c).isEmpty())
+        if (!TrimBlanks(c).isEmpty())
             lines << c;
     return lines;
 }
 
 QString KeyFieldPrefix(const TSqlStatment& st, const QString& name)
 {
-    if (trimBlanks(name).isEmpty() || trimBlanks(st.Select).isEmpty())
+    if (TrimBlanks(name).isEmpty() || TrimBlanks(st.Select).isEmpty())
         return QString();
     const qsizetype at = st.Select.indexOf(name, 0, Qt::CaseInsensitive);
     if (at < 0)
         return QString();
     const qsizetype blank = st.Select.lastIndexOf(u' ', at);
-    return trimBlanks(st.Select.mid(blank + 1, at - blank - 1));
+    return TrimBlanks(st.Select.mid(blank + 1, at - blank - 1));
 }
 
 QString KeyValueSql(const TSqlStatment& st, const QString& keyField, const QVariant& value, const LiteralFn& literal)
@@ -79,7 +78,7 @@ QString KeyValueSql(const TSqlStatment& st, const QString& keyField, const QVari
     const QString text = value.toString();
     const QString token = sqltext::isPlainNumber(text) ? text : literal(value);
     const QString condition = KeyFieldPrefix(st, keyField) + keyField + QStringLiteral(" = ") + token;
-    const QString where = !trimBlanks(st.Where).isEmpty() ? trimBlanks(st.Where) + QStringLiteral(" AND ") + condition
+    const QString where = !TrimBlanks(st.Where).isEmpty() ? TrimBlanks(st.Where) + QStringLiteral(" AND ") + condition
                                                           : QStringLiteral("WHERE ") + condition;
     return st.SqlClause + u' ' + where;
 }

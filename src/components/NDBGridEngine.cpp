@@ -5,7 +5,6 @@
 
 #include <QDate>
 
-using sqltext::trimBlanks;
 
 namespace {
 
@@ -42,7 +41,7 @@ THideSearchProp& THideSearch::add(const QString& column, const QString& op)
         throw ComponentError(QStringLiteral("Coluna: ") + column + QString::fromUtf8(", não encontrada"));
     auto prop = std::make_unique<THideSearchProp>();
     prop->Coluna = column;
-    prop->Operador = trimBlanks(op).isEmpty() ? QStringLiteral("LIKE") : op;
+    prop->Operador = TrimBlanks(op).isEmpty() ? QStringLiteral("LIKE") : op;
     prop->IndiceColuna = index;
     const DataSet* ds = m_owner.dataSet();
     const int fi = ds ? ds->FieldIndex(column) : -1;
@@ -181,7 +180,7 @@ void NDBGridEngine::CheckConfigPrerequisites() const
     const int owner = FUserID != -1 ? FUserID : FIdPessoa;
     if (owner < 0)
         throw ComponentError(name + QStringLiteral(": UserID is not defined"));
-    if (trimBlanks(m_host.formName()).isEmpty())
+    if (TrimBlanks(m_host.formName()).isEmpty())
         throw ComponentError(name + QStringLiteral(": FFormName is not defined"));
     if (!m_dataSource)
         throw ComponentError(name + QStringLiteral(": No DataSource assigned"));
@@ -209,7 +208,7 @@ bool NDBGridEngine::GetIndexColumn(const QString& FieldName, int& Index) const
 bool NDBGridEngine::FindFieldInFilterList(const QString& TitleName, TSearchParam*& Search) const
 {
     Search = nullptr;
-    if (trimBlanks(TitleName).isEmpty())
+    if (TrimBlanks(TitleName).isEmpty())
         return false;
     for (const auto& p : FieldsList)
         if (p->NomeDoCampo.compare(TitleName, Qt::CaseInsensitive) == 0) {
@@ -222,7 +221,7 @@ bool NDBGridEngine::FindFieldInFilterList(const QString& TitleName, TSearchParam
 void NDBGridEngine::AddSearchParam(const QString& fieldName, bool replace, int columnIndex, const QString& op,
                                    const QVariant& value, TFieldType type, const QString& otherColumn)
 {
-    const bool otherColumnSearch = !trimBlanks(otherColumn).isEmpty();
+    const bool otherColumnSearch = !TrimBlanks(otherColumn).isEmpty();
     TSearchParam* existing = nullptr;
     if (replace)
         for (const auto& p : FieldsList)
@@ -292,7 +291,7 @@ QString NDBGridEngine::BuildWhereClause()
             if (prefix.isEmpty() && !Clausula.Alias().isEmpty()) {
                 QString list = sqltext::upperSameLength(Clausula.SelectOnly());
                 list.remove(QStringLiteral("SELECT"));
-                if (trimBlanks(list) == u"*")
+                if (TrimBlanks(list) == u"*")
                     prefix = Clausula.Alias() + u'.';
             }
         }
@@ -300,7 +299,7 @@ QString NDBGridEngine::BuildWhereClause()
         QString R;
         if (FFiltered) {
             L = p.NomeDoCampo;
-            R = !trimBlanks(p.NomeDoCampoFim).isEmpty() ? p.NomeDoCampoFim : p.TextoPesquisado;
+            R = !TrimBlanks(p.NomeDoCampoFim).isEmpty() ? p.NomeDoCampoFim : p.TextoPesquisado;
             if (isLikeOperator(p.Operador)) {
                 p.Condicao = u'(' + L + QStringLiteral(" = ") + QString(R).replace(u'%', u'*') + u')';
             } else if (isBetweenOperator(p.Operador) && p.Valores.size() == 2) {
@@ -312,7 +311,7 @@ QString NDBGridEngine::BuildWhereClause()
             }
         } else {
             L = prefix + fieldName;
-            R = !trimBlanks(p.NomeDoCampoFim).isEmpty() ? prefix + p.NomeDoCampoFim : p.TextoPesquisado;
+            R = !TrimBlanks(p.NomeDoCampoFim).isEmpty() ? prefix + p.NomeDoCampoFim : p.TextoPesquisado;
             if (p.DataType == TFieldType::ftFloat && p.Operador == u"=")
                 L = QStringLiteral("ABS(") + L + u')';
             p.Condicao = u'(' + L + u' ' + p.Operador + u' ' + R + u')';
@@ -382,8 +381,8 @@ void NDBGridEngine::RunSearch(bool programmatic)
             q.Close();
             QStringList lines;
             lines << selectPart(sql) << BuildWhereClause() << statementGroupBy(sql);
-            if (programmatic && !FieldsList.empty() && !trimBlanks(HideSearch.OrderBy()).isEmpty())
-                lines << QStringLiteral("ORDER BY ") + trimBlanks(HideSearch.OrderBy());
+            if (programmatic && !FieldsList.empty() && !TrimBlanks(HideSearch.OrderBy()).isEmpty())
+                lines << QStringLiteral("ORDER BY ") + TrimBlanks(HideSearch.OrderBy());
             else
                 lines << BuildFilterOrderBy();
             q.SQL = lines;
@@ -402,7 +401,7 @@ void NDBGridEngine::RunSearch(bool programmatic)
 
 void NDBGridEngine::CleanObjectsFilters(const QString& pFieldName)
 {
-    const bool all = trimBlanks(pFieldName).isEmpty();
+    const bool all = TrimBlanks(pFieldName).isEmpty();
     for (int i = int(FieldsList.size()) - 1; i >= 0; --i) {
         if (!all && FieldsList[i]->NomeDoCampo != pFieldName)
             continue;
@@ -435,7 +434,7 @@ void NDBGridEngine::CleanFilters(bool RestoreSql, const QString& pExceptFieldNam
         } else {
             QStringList lines;
             lines << selectPart(sql);
-            if (!trimBlanks(pExceptFieldName).isEmpty() && !FieldsList.empty()) {
+            if (!TrimBlanks(pExceptFieldName).isEmpty() && !FieldsList.empty()) {
                 lines << BuildWhereClause();
                 const int column = FieldsList.back()->ItemIndex;
                 if (column >= 0 && column < m_host.columnCount())
@@ -462,7 +461,7 @@ void NDBGridEngine::SearchColumn(int column, const QString& op, const QVariant& 
     const QString field = m_host.columnFieldName(column);
     const int fi = ds->FieldIndex(field);
     const TFieldType type = fi >= 0 ? ds->Field(fi).DataType : TFieldType::ftUnknown;
-    if (!trimBlanks(otherColumn).isEmpty())
+    if (!TrimBlanks(otherColumn).isEmpty())
         AddSearchParam(field, true, column, op, QVariant(), type, otherColumn);
     else
         AddSearchParam(field, true, column, op, value, type, QString());
@@ -555,7 +554,7 @@ void NDBGridEngine::LimitBeforeOpen(DataSet& ds)
     S.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     const Unit_NDBGrid::TSQLStatment st = Clausula.SetSQL(S);
 
-    if (!trimBlanks(Limit.TableName).isEmpty()) {
+    if (!TrimBlanks(Limit.TableName).isEmpty()) {
         QString C;
         if (LimitKeyCondition(st.Alias, st.TableName, C, st.Where) && !C.isEmpty()) {
             q->SetText(st.SelectOnly + st.From + C + u' ' + st.OrderBy);
@@ -570,7 +569,7 @@ void NDBGridEngine::LimitBeforeOpen(DataSet& ds)
     if (cut >= 0)
         S = S.left(cut);
     // compared without the blanks a previous limit left at the end
-    if (trimBlanks(S) == trimBlanks(SqlOriginal))
+    if (TrimBlanks(S) == TrimBlanks(SqlOriginal))
         q->SetText(S + QStringLiteral(" LIMIT ") + QString::number(qMax<qint64>(n - Limit.Value, 0)) + u','
                    + QString::number(Limit.Value));
     else
@@ -581,7 +580,7 @@ bool NDBGridEngine::LimitKeyCondition(const QString& alias, const QString& table
                                       const QString& whereClause)
 {
     C.clear();
-    const bool result = !trimBlanks(Limit.PrimaryKey).isEmpty() && !trimBlanks(tableName).isEmpty();
+    const bool result = !TrimBlanks(Limit.PrimaryKey).isEmpty() && !TrimBlanks(tableName).isEmpty();
     if (!result || FTitleClicked)
         return result;
     Query* q = query();

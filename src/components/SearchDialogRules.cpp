@@ -2,7 +2,6 @@
 
 #include <QDate>
 
-using sqltext::trimBlanks;
 
 namespace searchdialog {
 
@@ -121,7 +120,7 @@ bool IsValidTypedDate(const QString& text, const LocalFormat& f)
     QString t = text;
     t.remove(f.dateSeparator);
     t.remove(u'_');
-    t = trimBlanks(t);
+    t = TrimBlanks(t);
     bool okD = false, okM = false, okY = false;
     const int day = t.mid(0, 2).toInt(&okD);
     const int month = t.mid(2, 2).toInt(&okM);
@@ -131,7 +130,7 @@ bool IsValidTypedDate(const QString& text, const LocalFormat& f)
 
 QString NormalizeDecimalText(const QString& text)
 {
-    QString t = trimBlanks(text);
+    QString t = TrimBlanks(text);
     if (t.contains(u'.') && t.contains(u','))
         t.remove(u'.');
     QString out;
@@ -145,7 +144,7 @@ QString NormalizeDecimalText(const QString& text)
 
 QString DigitsOnly(const QString& text)
 {
-    const QString t = trimBlanks(text);
+    const QString t = TrimBlanks(text);
     QString out;
     for (const QChar c : t)
         if (c.isDigit())
@@ -162,13 +161,13 @@ QString Validate(const Input& in, bool& inSecond, const LocalFormat& f)
     if (in.advanced) {
         if (in.otherColumnPicked)
             return QString();
-        if (trimBlanks(in.value).isEmpty())
+        if (TrimBlanks(in.value).isEmpty())
             return empty;
-        if (in.operatorIndex == kEntre && trimBlanks(in.second).isEmpty()) {
+        if (in.operatorIndex == kEntre && TrimBlanks(in.second).isEmpty()) {
             inSecond = true;
             return empty;
         }
-    } else if (trimBlanks(in.value).isEmpty()) {
+    } else if (TrimBlanks(in.value).isEmpty()) {
         return empty;
     }
     if (in.kind == ColumnKind::Date) {

@@ -2,7 +2,6 @@
 
 #include "SqlText.h"
 
-using sqltext::trimBlanks;
 
 namespace {
 
@@ -68,7 +67,7 @@ void TSQLSimpleParser::setSQL(const QString& Value)
     QString s = Value;
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     s.replace(u'\t', u' ');
-    FSQL = trimBlanks(s);
+    FSQL = TrimBlanks(s);
 }
 
 TSQLStatment TSQLSimpleParser::SetSQL(const QString& Value)
@@ -124,7 +123,7 @@ QString fromBody(const QString& from)
 {
     if (!sqltext::upperAscii(from).contains(QStringLiteral("FROM")))
         return QString();
-    return trimBlanks(from.mid(4));
+    return TrimBlanks(from.mid(4));
 }
 }  // namespace
 
@@ -141,7 +140,7 @@ QString TSQLSimpleParser::Alias() const
     const qsizetype blank = body.indexOf(u' ');
     if (blank < 0)
         return QString();
-    const QString rest = trimBlanks(body.mid(blank + 1));
+    const QString rest = TrimBlanks(body.mid(blank + 1));
     const qsizetype next = rest.indexOf(u' ');
     return next < 0 ? rest : rest.left(next);
 }
@@ -149,7 +148,7 @@ QString TSQLSimpleParser::Alias() const
 QString TSQLSimpleParser::GetAliasFromField(const QString& sFieldName) const
 {
     const QString select = SelectOnly();
-    if (trimBlanks(select).isEmpty() || trimBlanks(sFieldName).isEmpty())
+    if (TrimBlanks(select).isEmpty() || TrimBlanks(sFieldName).isEmpty())
         return QString();
     // first occurrence standing as a word: blank or "." before, blank, "," or the end after
     qsizetype pos = -1;
@@ -194,7 +193,7 @@ void TSQLSimpleParser::setSQL(const QString& Value)
     QString s = Value;
     s.replace(u'\t', u' ');
     s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    FSQL = trimBlanks(s);
+    FSQL = TrimBlanks(s);
 }
 
 QString TSQLSimpleParser::clause(int index) const { return clauseOf(FSQL, ListSequenceCmd, index, false); }
@@ -220,8 +219,8 @@ QString TSQLSimpleParser::Select() const
         return QString();
     const Match f = findKeyword(FSQL, upper, 0, ListSequenceCmd[kFrom], false);
     if (!f.found())
-        return trimBlanks(FSQL);
-    return trimBlanks(FSQL.mid(s.start, f.start));
+        return TrimBlanks(FSQL);
+    return TrimBlanks(FSQL.mid(s.start, f.start));
 }
 
 QString TSQLSimpleParser::Where() const { return clause(kWhere); }

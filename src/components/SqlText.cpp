@@ -6,25 +6,6 @@
 
 namespace sqltext {
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= ' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= ' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString trimLeftBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    while (b < s.size() && s[b].unicode() <= ' ')
-        ++b;
-    return s.mid(b);
-}
-
 QString upperSameLength(const QString& s)
 {
     QString out = s;

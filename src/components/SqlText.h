@@ -1,15 +1,12 @@
 #pragma once
 
+#include "Texto.h"
+
 #include <QChar>
 #include <QString>
 
 // Small text helpers shared by the SQL cutters and the search engine.
 namespace sqltext {
-
-// Removes every character up to and including the blank from both ends
-// (control characters too, not only Unicode white space).
-QString trimBlanks(const QString& s);
-QString trimLeftBlanks(const QString& s);
 
 // Upper case one character at a time, so positions found in the copy hold in the original.
 QString upperSameLength(const QString& s);

@@ -4,7 +4,6 @@
 
 #include <exception>
 
-using sqltext::trimBlanks;
 
 namespace {
 
@@ -107,7 +106,7 @@ QString TSQLSelectExtractor::CleanSQL(const QString& SQL) const
 {
     QString s = RemoveComments(SQL);
     if (FOptions.TrimWhitespace) {
-        s = trimBlanks(s);
+        s = TrimBlanks(s);
         while (s.contains(QStringLiteral("  ")))
             s.replace(QStringLiteral("  "), QStringLiteral(" "));
         s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -139,7 +138,7 @@ qsizetype TSQLSelectExtractor::FindFromPosition(const QString& clean) const
 
 bool TSQLSelectExtractor::IsValidSQL(const QString& SQL) const
 {
-    const QString t = trimBlanks(SQL);
+    const QString t = TrimBlanks(SQL);
     return FOptions.CaseSensitive ? t.startsWith(QStringLiteral("SELECT"))
                                   : startsWithCi(t, QStringLiteral("SELECT"));
 }
@@ -157,22 +156,22 @@ TSelectExtractionResult TSQLSelectExtractor::ExtractSelect(const QString& SQL, c
     try {
         FOriginalSQL = SQL;
         FCleanSQL = CleanSQL(SQL);
-        if (trimBlanks(FCleanSQL).isEmpty()) {
+        if (TrimBlanks(FCleanSQL).isEmpty()) {
             r.ErrorMessage = QStringLiteral("SQL está vazio");
         } else if (!IsValidSQL(FCleanSQL)) {
             r.ErrorMessage = QStringLiteral("Não é um comando SELECT válido");
         } else {
             const qsizetype p = FindFromPosition(FCleanSQL);
-            r.SelectClause = p >= 0 ? trimBlanks(FCleanSQL.left(p)) : FCleanSQL;
+            r.SelectClause = p >= 0 ? TrimBlanks(FCleanSQL.left(p)) : FCleanSQL;
             const bool startsWithSelect = startsWithCi(r.SelectClause, QStringLiteral("SELECT"));
             if (FOptions.IncludeSelectKeyword)
                 r.FieldsOnly = r.SelectClause;
             else if (FOptions.CaseSensitive || startsWithSelect)
-                r.FieldsOnly = trimBlanks(r.SelectClause.mid(6));
+                r.FieldsOnly = TrimBlanks(r.SelectClause.mid(6));
             else
-                r.FieldsOnly = trimBlanks(r.SelectClause);
+                r.FieldsOnly = TrimBlanks(r.SelectClause);
             if (FOptions.IncludeSelectKeyword && startsWithSelect)
-                r.FieldsList = SplitFields(trimBlanks(r.SelectClause.mid(6)));
+                r.FieldsList = SplitFields(TrimBlanks(r.SelectClause.mid(6)));
             else
                 r.FieldsList = SplitFields(r.FieldsOnly);
             r.Success = true;
@@ -188,13 +187,13 @@ TSelectExtractionResult TSQLSelectExtractor::ExtractSelect(const QString& SQL, c
 QStringList TSQLSelectExtractor::SplitFields(const QString& text) const
 {
     QStringList list;
-    if (trimBlanks(text).isEmpty())
+    if (TrimBlanks(text).isEmpty())
         return list;
     QString piece;
     QChar quote;
     int depth = 0;
     auto flush = [&] {
-        const QString t = trimBlanks(piece);
+        const QString t = TrimBlanks(piece);
         if (!t.isEmpty())
             list << t;
         piece.clear();
@@ -248,7 +247,7 @@ QStringList TSQLSelectExtractor::GetFieldsList(const QString& SQL)
 QString TSQLSelectExtractor::GetSelectAndFromClause(const QString& SQL)
 {
     const QString s = GetSelectClause(SQL);
-    if (trimBlanks(s).isEmpty())
+    if (TrimBlanks(s).isEmpty())
         return s;
     return s + QStringLiteral(" FROM ") + GetFromClause(SQL);
 }
@@ -281,7 +280,7 @@ QString TSQLSelectExtractor::GetFromClause(const QString& SQL)
         }
         i = sc.step(u, i);
     }
-    return trimBlanks(clean.mid(start, end - start));
+    return TrimBlanks(clean.mid(start, end - start));
 }
 
 QString TSQLSelectExtractor::clauseBody(const QString& SQL, const QString& keyword, const QStringList& enders) const
@@ -321,7 +320,7 @@ QString TSQLSelectExtractor::clauseBody(const QString& SQL, const QString& keywo
         }
         i = body.step(u, i);
     }
-    return trimBlanks(clean.mid(start, end - start));
+    return TrimBlanks(clean.mid(start, end - start));
 }
 
 QString TSQLSelectExtractor::GetWhereClause(const QString& SQL, bool IncludeRW)
@@ -366,7 +365,7 @@ QString TSQLSelectExtractor::GetGroupByClause(const QString& SQL, bool IncludeRW
         }
         i = body.step(u, i);
     }
-    const QString b = trimBlanks(clean.mid(start, end - start));
+    const QString b = TrimBlanks(clean.mid(start, end - start));
     return !b.isEmpty() && IncludeRW ? QStringLiteral("GROUP BY ") + b : b;
 }
 
@@ -394,8 +393,8 @@ bool TSQLSelectExtractor::FindFieldOnList(const QString& SQL, const QString& Fie
                 return true;
             }
             const qsizetype last = e.lastIndexOf(QStringLiteral("AS "), -1, Qt::CaseInsensitive);
-            name = trimBlanks(e.left(last));
-            nick = trimBlanks(e.mid(last + 3));
+            name = TrimBlanks(e.left(last));
+            nick = TrimBlanks(e.mid(last + 3));
         } else {
             QString rest = e;
             const qsizetype dot = e.indexOf(u'.');
@@ -405,13 +404,13 @@ bool TSQLSelectExtractor::FindFieldOnList(const QString& SQL, const QString& Fie
             }
             const qsizetype as = rest.indexOf(QStringLiteral(" AS "), 0, Qt::CaseInsensitive);
             if (as >= 0) {
-                name = trimBlanks(rest.left(as));
-                nick = trimBlanks(rest.mid(as + 4));
+                name = TrimBlanks(rest.left(as));
+                nick = TrimBlanks(rest.mid(as + 4));
             } else {
                 name = rest;
                 nick = rest;
             }
-            if (trimBlanks(nick) == u"*") {
+            if (TrimBlanks(nick) == u"*") {
                 alias.clear();
                 name = FieldFind;
                 nick = FieldFind;

@@ -4,23 +4,12 @@
 #include "Messages.h"
 #include "PricingLookups.h"
 #include "SilentAbort.h"
+#include "Texto.h"
 
 #include <cmath>
 #include <stdexcept>
 
 namespace {
-// Blanks and control characters at both ends, as the tax numbers are typed.
-QString trimmed(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= ' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= ' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 class ParamsScope {
 public:
     ParamsScope(const CalculaPrecoVendaParams*& slot, const CalculaPrecoVendaParams& p) : m_slot(slot)
@@ -365,7 +354,7 @@ TConsumidorFinal TPrecoVenda::AjusteICMSConsumidorFinalSC(TProjeto2019 Projeto, 
     if (rows.size() != 1)
         return result;
     const ClienteConsumidorRow& c = rows.first();
-    const QString cnpj = trimmed(c.cnpj);
+    const QString cnpj = TrimBlanks(c.cnpj);
     const bool doze = std::trunc(alIcms) == 12;
     // 11 digits is a CPF: a private person.
     if (cnpj.size() == 11) {

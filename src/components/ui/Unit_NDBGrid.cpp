@@ -195,7 +195,7 @@ private:
     void setupValueControl(QLineEdit* box, ColumnKind kind, const QString& initial)
     {
         box->setMaxLength(MaxLengthFor(kind));
-        if (sqltext::trimBlanks(initial).isEmpty())
+        if (TrimBlanks(initial).isEmpty())
             box->clear();
         else if (InitialTextShown(kind, initial))
             box->setText(initial);
@@ -297,7 +297,7 @@ protected:
             return true;
         case Qt::Key_Delete: {
             QListWidgetItem* item = m_list->currentItem();
-            if (item && !sqltext::trimBlanks(item->text()).isEmpty()) {
+            if (item && !TrimBlanks(item->text()).isEmpty()) {
                 QList<ChecklistItem> items = readList(m_list);
                 try {
                     m_store.RemoveColumnFromConfig(items, item->text());

@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QToolTip>
 
-using sqltext::trimBlanks;
 
 TNDBLookupComboBox::TNDBLookupComboBox(QWidget* parent) : QComboBox(parent)
 {
@@ -142,7 +141,7 @@ void TNDBLookupComboBox::LoadedSQLStatment() { SqlStatment = lookupsql::FillSqlS
 
 void TNDBLookupComboBox::ReloadListQuery()
 {
-    if (!FMyQuery || !FMyQuery->Connection || trimBlanks(FSelectSQL.join(u' ')).isEmpty())
+    if (!FMyQuery || !FMyQuery->Connection || TrimBlanks(FSelectSQL.join(u' ')).isEmpty())
         return;
     FMyQuery->Close();
     FMyQuery->SQL = FSelectSQL;
@@ -178,7 +177,7 @@ bool TNDBLookupComboBox::SearchKey(QKeyEvent* e)
     else
         TextSearch += c;
     ShowSearchLabel();
-    if (trimBlanks(FSelectSQL.join(u' ')).isEmpty() || !FMyQuery->Connection || trimBlanks(ListField).isEmpty())
+    if (TrimBlanks(FSelectSQL.join(u' ')).isEmpty() || !FMyQuery->Connection || TrimBlanks(ListField).isEmpty())
         return true;
     const QStringList fields = lookupsql::ListFieldNames(ListField);
     if (fields.isEmpty())
@@ -264,7 +263,7 @@ void TNDBLookupComboBox::DoEnter()
     if (!FEnabledAutoDropDown || FDisabledAutoDropDown)
         return;
     TextSearch.clear();
-    if (!trimBlanks(FSelectSQL.join(u' ')).isEmpty()) {
+    if (!TrimBlanks(FSelectSQL.join(u' ')).isEmpty()) {
         setMaxVisibleItems(FDefaultDropDown);
         ReloadListQuery();
     }
@@ -341,9 +340,9 @@ void TNDBLookupComboBox::Click()
 
 bool TNDBLookupComboBox::KeyValueIsValid(const QVariant& Value)
 {
-    if (Value.isNull() || !Value.isValid() || trimBlanks(Value.toString()).isEmpty())
+    if (Value.isNull() || !Value.isValid() || TrimBlanks(Value.toString()).isEmpty())
         return false;
-    if (trimBlanks(SqlStatment.SqlClause).isEmpty())
+    if (TrimBlanks(SqlStatment.SqlClause).isEmpty())
         LoadedSQLStatment();
     if (!FQryLocate->Connection)
         return false;
@@ -352,7 +351,7 @@ bool TNDBLookupComboBox::KeyValueIsValid(const QVariant& Value)
     bool found = false;
     FQryLocate->Close();
     FQryLocate->SetText(sql);
-    if (!trimBlanks(sql).isEmpty()) {
+    if (!TrimBlanks(sql).isEmpty()) {
         try {
             FQryLocate->Open();
             found = FQryLocate->RecordCount() > 0;
@@ -367,7 +366,7 @@ bool TNDBLookupComboBox::KeyValueIsValid(const QVariant& Value)
 
 TField& TNDBLookupComboBox::FieldByName(const QString& FieldName)
 {
-    if (trimBlanks(FieldName).isEmpty())
+    if (TrimBlanks(FieldName).isEmpty())
         throw ComponentError(QStringLiteral("Field Name is not defined"));
     TField* f = FMyQuery->FindField(FieldName);
     if (!f)
