@@ -127,8 +127,9 @@ bool TCalculoSt::AjustaMVA()
                     - 1)
         * 100;
 
-    // Products with the SP benefit keep their MVA for normal-regime resellers.
-    if (f != TFilial::tfFilialSP && !m_simples && !ClienteConsumidorFinal() && d.toUpper() == QLatin1String("SP")
+    // Products with the SP benefit keep their MVA for normal-regime resellers. The state is
+    // tested before the customer is read, so other destinations send no statement for it.
+    if (f != TFilial::tfFilialSP && !m_simples && d.toUpper() == QLatin1String("SP") && !ClienteConsumidorFinal()
         && TemBeneficio43sp())
         m_r->VlIvaSt = m0;
     return true;
@@ -136,10 +137,11 @@ bool TCalculoSt::AjustaMVA()
 
 double TCalculoSt::RetReducaoAliquotaIncentivo()
 {
+    // The reduction only ever applies to a destination rate of 18: other rates skip the read.
+    if (m_r->alIcmsDestinatario != 18)
+        return 0;
     const QList<double> rows = m_lookups.reducaoIncentivo(m_p->CodigoProduto, m_p->EstadoDestino, QDate::currentDate());
-    if (rows.size() == 1 && m_r->alIcmsDestinatario == 18)
-        return rows.first();
-    return 0;
+    return rows.size() == 1 ? rows.first() : 0;
 }
 
 bool TCalculoSt::ClienteConsumidorFinal() { return m_lookups.clienteConsumidorFinal(m_p->CodigoCliente); }

@@ -40,9 +40,12 @@ TEST_F(CalculoStTest, MvaAdjustmentByStateRegimeAndBenefit)
         CalculoStUnicaParams p;
         double mva;
     };
-    CalculoStUnicaParams filialSP = venda(1010, "SP", 503);
-    filialSP.EstadoOrigem = "SP";
-    filialSP.Filial = TFilial::tfFilialSP;
+    auto filial = [](CalculoStUnicaParams p, const char* origem, TFilial f) {
+        p.EstadoOrigem = origem;
+        p.Filial = f;
+        return p;
+    };
+    const CalculoStUnicaParams filialSP = filial(venda(1010, "SP", 503), "SP", TFilial::tfFilialSP);
     const Caso casos[] = {
         {"SP benefit keeps the MVA of a normal reseller", venda(1009, "SP", 501), 30},
         {"no benefit for a final consumer", venda(1016, "SP", 501), mvaAjustada(30, 12, 18)},
@@ -54,6 +57,11 @@ TEST_F(CalculoStTest, MvaAdjustmentByStateRegimeAndBenefit)
         {"MT retail: IVA, no adjustment", venda(1012, "MT", 501), 50},
         {"MT wholesale: IVAAtacadistaMT", venda(1013, "MT", 501), 60},
         {"SP branch, simple customer: adjusted with the SP rate", filialSP, mvaAjustada(30, 18, 18 - 4)},
+        {"RJ branch to SP, simple customer: adjusted, then x 0.3",
+         filial(venda(1010, "SP", 503), "RJ", TFilial::tfFilialRJ), mvaAjustada(30, 12, 18 - 4) * 0.3},
+        {"RJ branch to SP, normal customer: adjusted only", filial(venda(1009, "SP", 503), "RJ", TFilial::tfFilialRJ),
+         mvaAjustada(30, 12, 18 - 4)},
+        {"Canoas branch to SP: not adjusted", filial(venda(1009, "SP", 503), "SC", TFilial::tfFilialCanoas), 30},
         // the adjustment compares the state exactly; the lookups ignore its case
         {"state typed 'sp'", venda(1020, "sp", 501), 30},
     };
@@ -157,4 +165,31 @@ TEST_F(CalculoStTest, MissingRatesAndRegistrations)
     EXPECT_FALSE(duplicada.abortado);
     EXPECT_TRUE(duplicada.mensagens.isEmpty());
     EXPECT_EQ(duplicada.r.VlIvaSt, 0);
+}
+
+TEST_F(CalculoStTest, StatementsOnlyForTheStepsThatCanChangeTheResult)
+{
+    struct Caso {
+        const char* nome;
+        CalculoStUnicaParams p;
+        quint64 statements;
+    };
+    const Caso casos[] = {
+        // internal rate, MVA
+        {"no MVA", venda(1007, "RJ", 502), 2},
+        // + regime, interstate rate, IPI; a rate of 20 needs no incentive, RJ no SP benefit
+        {"RJ", venda(1007, "RJ", 501), 5},
+        // + incentive (rate 18), final consumer, SP benefit
+        {"SP benefit", venda(1009, "SP", 501), 8},
+        // a simple-regime customer never keeps the benefit
+        {"SP simple", venda(1010, "SP", 501), 6},
+        // MT registration; MT is not adjusted
+        {"MT", venda(1012, "MT", 501), 6},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const StRun run = st(c.p);
+        ASSERT_TRUE(run.r.Resultado);
+        EXPECT_EQ(run.statements, c.statements);
+    }
 }
