@@ -219,6 +219,8 @@ QString TFormLogin::HashSenha(const QString& senha)
 
 void TFormLogin::EfetuaLogin()
 {
+    // The previous row goes as the query is reopened, also when the reopening fails.
+    m_linhasRep = 0;
     try {
         // An exact, case-insensitive match: the typed e-mail is a value, never a pattern.
         QSqlQuery q = m_db.query(
@@ -227,9 +229,8 @@ void TFormLogin::EfetuaLogin()
         QList<QSqlRecord> linhas;
         while (q.next())
             linhas << q.record();
-        m_linhasRep = 0;
         if (!linhas.isEmpty() && texto(linhas.first(), "ativo") == QLatin1String("N")) {
-            Mensagem(QStringLiteral("Este usuário não esta ativo!"), kErroLogin, MsgIcon::Error);
+            Mensagem(QStringLiteral("Este usuário não esta ativo!"), kErroLogin);
             encerra(Saida::Inativo);
             return;
         }
@@ -240,7 +241,7 @@ void TFormLogin::EfetuaLogin()
             VerificaVersao();
             return;
         }
-        Mensagem(QStringLiteral("E-mail ou Senha inválidos!"), kErroLogin, MsgIcon::Error);
+        Mensagem(QStringLiteral("E-mail ou Senha inválidos!"), kErroLogin);
         EdEmail->setFocus();
     } catch (const DbError& e) {
         Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + e.text(), QStringLiteral("Atenção"), MsgIcon::Error);

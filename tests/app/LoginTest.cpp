@@ -81,6 +81,7 @@ TEST_F(LoginTest, ExactCaseInsensitiveEmailAndExactPassword)
             ASSERT_EQ(recorder.entries.size(), 1);
             EXPECT_EQ(recorder.entries[0].text, "E-mail ou Senha inválidos!");
             EXPECT_EQ(recorder.entries[0].caption, "Erro de Login");
+            EXPECT_EQ(recorder.entries[0].icon, MsgIcon::None);  // a plain box with its OK button
             EXPECT_EQ(s.codigoRep, 0);
             EXPECT_TRUE(login.isVisible());
             EXPECT_EQ(login.saida(), TFormLogin::Saida::Aberto);
@@ -138,6 +139,7 @@ TEST_F(LoginTest, InactiveRepresentativeEndsTheProgramWithAnEmptySession)
     ASSERT_EQ(recorder.entries.size(), 1);
     EXPECT_EQ(recorder.entries[0].text, "Este usuário não esta ativo!");
     EXPECT_EQ(recorder.entries[0].caption, "Erro de Login");
+    EXPECT_EQ(recorder.entries[0].icon, MsgIcon::None);
     EXPECT_EQ(login.saida(), TFormLogin::Saida::Inativo);
     EXPECT_FALSE(login.isVisible());
     EXPECT_EQ(sessao.codigoRep, 0);
@@ -267,8 +269,23 @@ TEST_F(LoginTest, VersionDecidesBetweenSessionAndUpdate)
     EXPECT_EQ(http.requests[0].method, "HEAD");
     EXPECT_EQ(http.requests[0].path, "/instalador/" + NomeExecutavelNovo().toUtf8());
 
-    // the user goes back to the page "Login" and leaves
+    // back on the page "Login", a second try that cannot reach the server drops the row
+    // found before: closing is refused again
     login.PageControl1->setCurrentWidget(login.TabSheet1);
+    ConnectionProfile down = schema->profile();
+    down.host = "127.0.0.2";
+    down.connectTimeoutSeconds = 2;
+    db.setProfile(down);
+    db.close();
+    recorder.clear();
+    QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+    db.setProfile(schema->profile());
+    ASSERT_EQ(recorder.entries.size(), 1);
+    EXPECT_TRUE(recorder.last().startsWith("Falha ao conectar no Servidor.")) << recorder.last().toStdString();
+    login.close();
+    EXPECT_TRUE(login.isVisible());
+
+    // and the user leaves
     QTest::mouseClick(login.BitBtn2, Qt::LeftButton);
     EXPECT_EQ(login.saida(), TFormLogin::Saida::Sair);
 }

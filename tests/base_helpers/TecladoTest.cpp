@@ -134,6 +134,7 @@ TEST(FormBaseTest, GridsAreSetUpAlikeAndTheScreenFillsItsParent)
     EXPECT_EQ(tela.grade->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(tela.grade->font().pointSize(), 10);
     EXPECT_TRUE(tela.grade->tabKeyNavigation());
+    EXPECT_EQ(tela.grade->selectionBehavior(), QAbstractItemView::SelectItems);  // no row selection
     EXPECT_TRUE(tela.grade->horizontalHeader()->sectionsClickable());
     EXPECT_EQ(tela.grade->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_FALSE(tela.grade->verticalHeader()->isHidden());

@@ -11,7 +11,10 @@ void ConfiguraGrade(QAbstractItemView* grade)
 {
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setTabKeyNavigation(true);
-    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The current cell is marked, not the whole row; a grid that selects several rows keeps its rows.
+    if (grade->selectionMode() != QAbstractItemView::ExtendedSelection
+        && grade->selectionMode() != QAbstractItemView::MultiSelection)
+        grade->setSelectionBehavior(QAbstractItemView::SelectItems);
     QFont f = grade->font();
     f.setPointSize(10);
     grade->setFont(f);
