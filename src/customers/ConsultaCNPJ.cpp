@@ -17,6 +17,8 @@ QString TConsultaCNPJ::campo(const QJsonValue& json, const QString& nome, TResul
         return LeCampoJSON(json, nome);
     } catch (const ErroCampoJSON& e) {
         r.campoFalhou = true;
+        if (antesMensagemCampo)
+            antesMensagemCampo();
         Mensagem(mensagemCampo(nome, e.text()), QStringLiteral("Vortan"));
         return {};
     }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What the company registry tells about a CNPJ, postal code and telephone already cleaned.
 struct TDadosEmpresa {
     QString nome;
@@ -47,6 +49,10 @@ public:
     TConsultaCNPJ(Database& db, ConfigServicos config) : m_db(db), m_config(std::move(config)) {}
 
     TResultadoConsultaCNPJ executa(const QString& cnpj);
+
+    // Called before a member's message is shown: the screen ends its busy cursor there,
+    // and the rest of the lookup runs under the normal one.
+    std::function<void()> antesMensagemCampo;
 
     static QString mensagemCampo(const QString& campo, const QString& erro);
 

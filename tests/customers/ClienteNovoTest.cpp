@@ -650,3 +650,44 @@ TEST_F(ClienteNovoTest, ALongRegistryAnswerFitsTheBoxes)
     EXPECT_EQ(w("EdRazaoSocial")->text(), "COMPANHIA BRASILEIRA DE DISTRIBUICAO DE ");
     EXPECT_EQ(w("EdFone")->text(), "4832221100") << "two numbers do not fit the column: the first stays";
 }
+
+namespace {
+// Passes every message on and notes whether the busy cursor was up while it was shown.
+class CursorNasMensagens final : public MessageSink {
+public:
+    CursorNasMensagens() : m_seguinte(messageSink()) { setMessageSink(this); }
+    ~CursorNasMensagens() override { setMessageSink(m_seguinte); }
+    void show(const QString& caption, const QString& text, MsgIcon icon) override
+    {
+        ocupado << (QApplication::overrideCursor() != nullptr);
+        m_seguinte->show(caption, text, icon);
+    }
+    bool ask(const QString& caption, const QString& text, MsgDefault padrao) override
+    {
+        return m_seguinte->ask(caption, text, padrao);
+    }
+    QList<bool> ocupado;
+
+private:
+    MessageSink* m_seguinte;
+};
+}  // namespace
+
+TEST_F(ClienteNovoTest, AMissingMemberIsReportedUnderTheNormalCursor)
+{
+    servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(empresaReceitaWs({}, {"telefone"}));
+    clica("btnNovo");
+    CursorNasMensagens cursor;
+    digitaESai("EdCnpj", "11222333000181");
+    ASSERT_EQ(mensagens.entries.size(), 2);
+    EXPECT_TRUE(mensagens.entries[0].text.startsWith("Erro Retorno JSon. Campo: telefone "));
+    EXPECT_EQ(mensagens.entries[0].caption, "Vortan");
+    EXPECT_EQ(mensagens.entries[1].text, QString::fromUtf8("ATENÇÃO\r\nFavor conferir os dados do cliente."));
+    EXPECT_EQ(cursor.ocupado, (QList<bool>{false, false}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is not left behind";
+    // the lookup went on past the member
+    EXPECT_EQ(w("EdRazaoSocial")->text(), "DISTRIBUIDORA SABOR DO SUL LTDA");
+    EXPECT_EQ(w("EdFone")->text(), "");
+    EXPECT_EQ(tela->CodigoMunicipio, 4205407);
+    EXPECT_EQ(nomeFocado(), "EdIncEst");
+}

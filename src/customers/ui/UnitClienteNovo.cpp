@@ -21,6 +21,8 @@
 #include <QScopedValueRollback>
 #include <QTemporaryFile>
 
+#include <optional>
+
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
 // ShowMessage's caption: the program's title.
@@ -302,8 +304,10 @@ void TFormClienteNovo::ConsultaCNPJ(const QString& cnpj)
 {
     TResultadoConsultaCNPJ r;
     {
-        CursorOcupado ocupado;
-        r = TConsultaCNPJ(m_db, ConfigServicos::lidas()).executa(cnpj);
+        std::optional<CursorOcupado> ocupado(std::in_place);
+        TConsultaCNPJ consulta(m_db, ConfigServicos::lidas());
+        consulta.antesMensagemCampo = [&ocupado] { ocupado.reset(); };
+        r = consulta.executa(cnpj);
     }
     if (r.fim == TResultadoConsultaCNPJ::Fim::Interrompida) {
         foco(ui->EdIncEst);
