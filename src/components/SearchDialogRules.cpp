@@ -206,8 +206,13 @@ Request Result(const Input& in)
         return r;
     }
     if (in.advanced && in.operatorIndex == kArray) {
+        // a comma belongs to a text piece and is the decimal comma of a floating-point one;
+        // anywhere else it separates the pieces like ";" (the integer box takes both)
+        QString text = in.value;
+        if (in.kind != ColumnKind::String && in.kind != ColumnKind::Float)
+            text.replace(u',', u';');
         QVariantList items;
-        for (const QString& piece : in.value.split(u';'))
+        for (const QString& piece : text.split(u';'))
             items << piece;
         r.op = OperatorText(kArray);
         r.value = items;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -112,6 +114,37 @@ TEST_F(LookupComboBoxTest, SeveralListFieldsStayInsideTheStatementsWhere)
     QTest::keyClick(box->view(), Qt::Key_Backspace);
     QTest::keyClicks(box->view(), "E");
     EXPECT_EQ(listed(), QStringList({"1", "2", "5"}));  // Versao, and codigo e5: case-insensitive
+}
+
+TEST_F(LookupComboBoxTest, TheListShowsEveryListFieldAsAColumn)
+{
+    box->ListField = "codigo;descricao";
+    box->resize(60, 24);  // narrower than the two columns
+    load({"SELECT id, descricao, codigo FROM TabelaVersao", "ORDER BY id"});
+    auto* list = qobject_cast<QTableView*>(box->view());
+    ASSERT_NE(list, nullptr);
+    auto shownColumns = [&] {
+        QStringList out;
+        const QHeaderView* h = list->horizontalHeader();
+        for (int v = 0; v < h->count(); ++v)
+            if (!list->isColumnHidden(h->logicalIndex(v)))
+                out << box->ListQuery()->Field(h->logicalIndex(v)).FieldName;
+        return out;
+    };
+    box->showPopup();
+    EXPECT_EQ(shownColumns(), QStringList({"codigo", "descricao"}));
+    const int needed = list->columnWidth(box->ListQuery()->FieldIndex("codigo"))
+                       + list->columnWidth(box->ListQuery()->FieldIndex("descricao"));
+    EXPECT_GE(list->viewport()->width(), needed) << "both columns fit in the open list";
+    // a search reopens the list query: the columns stay as they are
+    QTest::keyClicks(box->view(), "versao");
+    ASSERT_EQ(listed(), QStringList({"1", "2"}));
+    EXPECT_EQ(shownColumns(), QStringList({"codigo", "descricao"}));
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    EXPECT_EQ(box->KeyValue().toInt(), 2);
+    // the box itself shows the first list field
+    EXPECT_EQ(box->currentText(), "B2");
 }
 
 TEST_F(LookupComboBoxTest, PickingAfterASearchSetsTheKeyReloadsAndMirrors)

@@ -216,6 +216,11 @@ TEST_F(NDBGridTest, ArraysAndOtherColumns)
     EXPECT_EQ(column("id"), QStringList({"2"}));
     QTest::keyClick(grid, Qt::Key_Escape);
     QTest::keyClick(grid, Qt::Key_Escape);
+    // an integer array takes the comma as a separator too
+    search("qt", '1', ",2;3", 10);
+    EXPECT_EQ(q->SQL[1], "WHERE p.ativo = 1 and (p.qt IN (1,2,3))");
+    EXPECT_EQ(column("id"), QStringList({"1", "2", "3"}));
+    QTest::keyClick(grid, Qt::Key_Escape);
 
     // picking a field name from the value box compares with that column
     select("qt");

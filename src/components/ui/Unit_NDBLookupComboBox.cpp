@@ -6,10 +6,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QToolTip>
 
 
@@ -25,6 +28,17 @@ TNDBLookupComboBox::TNDBLookupComboBox(QWidget* parent) : QComboBox(parent)
     FDataSource = new DataSource(this);
     FDataSource->setObjectName(QStringLiteral("DsListSource"));
     FDataSource->setDataSet(FMyQuery);
+    auto* list = new QTableView(this);
+    list->setObjectName(QStringLiteral("ListaColunas"));
+    list->horizontalHeader()->hide();
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setWordWrap(false);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setView(list);
     setListSource(FDataSource);
     setMaxVisibleItems(20);
     FDefaultDropDown = 20;
@@ -64,9 +78,39 @@ void TNDBLookupComboBox::setListSource(DataSource* ds)
         connect(ds, &QAbstractItemModel::modelReset, this, [this] {
             setModelColumn(listColumn());
             syncCurrentRow();
+            layoutListColumns();
         });
     setModelColumn(listColumn());
     syncCurrentRow();
+    layoutListColumns();
+}
+
+void TNDBLookupComboBox::layoutListColumns()
+{
+    auto* list = qobject_cast<QTableView*>(view());
+    const DataSet* ds = m_listSource ? m_listSource->dataSet() : nullptr;
+    const int count = model() ? model()->columnCount() : 0;
+    if (!list || count == 0)
+        return;
+    QList<int> shown;
+    for (const QString& name : lookupsql::ListFieldNames(ListField)) {
+        const int fi = ds ? ds->FieldIndex(name) : -1;
+        if (fi >= 0 && fi < count && !shown.contains(fi))
+            shown << fi;
+    }
+    if (shown.isEmpty())
+        shown << listColumn();
+    QHeaderView* h = list->horizontalHeader();
+    for (int c = 0; c < count; ++c)
+        list->setColumnHidden(c, !shown.contains(c));
+    for (int i = 0; i < shown.size(); ++i)
+        if (const int v = h->visualIndex(shown[i]); v != i)
+            h->moveSection(v, i);
+    list->resizeColumnsToContents();
+    int total = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    for (int c : std::as_const(shown))
+        total += list->columnWidth(c);
+    list->setMinimumWidth(total);
 }
 
 int TNDBLookupComboBox::listColumn() const
@@ -296,6 +340,7 @@ void TNDBLookupComboBox::focusOutEvent(QFocusEvent* e)
 
 void TNDBLookupComboBox::showPopup()
 {
+    layoutListColumns();
     FDropdownAberto = true;
     QComboBox::showPopup();
 }

@@ -79,6 +79,8 @@ private:
     // Handles a typed key while the list is open; true when it was a search key.
     bool SearchKey(QKeyEvent* e);
     int listColumn() const;
+    // The drop-down shows the list fields, in their order, as columns.
+    void layoutListColumns();
     int rowOfKey(const QVariant& key) const;
     void syncCurrentRow();
     QString OwnerFormName() const;
