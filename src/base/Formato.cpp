@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 namespace {
-TFormatSettings make(QLocale locale, QChar decimal, QChar thousand, const QString& date)
+TFormatSettings make(QLocale locale, QChar decimal, QChar thousand, const QString& date, QChar dateSeparator)
 {
     TFormatSettings fs;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
@@ -13,6 +13,8 @@ TFormatSettings make(QLocale locale, QChar decimal, QChar thousand, const QStrin
     fs.DecimalSeparator = decimal;
     fs.ThousandSeparator = thousand;
     fs.ShortDateFormat = date;
+    fs.DateSeparator = dateSeparator;
+    fs.TimeSeparator = u':';
     fs.CurrencyDecimals = 2;
     return fs;
 }
@@ -75,13 +77,13 @@ QString group(const QString& digits, QChar separator)
 const TFormatSettings& FormatoBR()
 {
     static const TFormatSettings fs = make(QLocale(QLocale::Portuguese, QLocale::Brazil), u',', u'.',
-                                           QStringLiteral("dd/MM/yyyy"));
+                                           QStringLiteral("dd/MM/yyyy"), u'/');
     return fs;
 }
 
 const TFormatSettings& FormatoUS()
 {
-    static const TFormatSettings fs = make(QLocale::c(), u'.', u',', QStringLiteral("yyyy-MM-dd"));
+    static const TFormatSettings fs = make(QLocale::c(), u'.', u',', QStringLiteral("yyyy-MM-dd"), u'-');
     return fs;
 }
 
@@ -96,8 +98,9 @@ qint64 ArredondaEscalado(double value, int decimals)
     return negative ? -n : n;
 }
 
-QString FormatFloat(const QString& mask, double value, const TFormatSettings& fs)
+QString FormatFloat(const QString& fullMask, double value, const TFormatSettings& fs)
 {
+    const QString mask = fullMask.section(u';', 0, 0);
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < mask.size(); ++i) {

@@ -14,13 +14,16 @@ struct TFormatSettings {
     QChar DecimalSeparator;
     QChar ThousandSeparator;
     QString ShortDateFormat;  // QDate::toString pattern
+    QChar DateSeparator;
+    QChar TimeSeparator;
     int CurrencyDecimals = 2;
 };
 
 const TFormatSettings& FormatoBR();
 const TFormatSettings& FormatoUS();
 
-// Formats with a numeric mask: "0", "0.00", "#,##0.00", "###,###,##0.00", "0.##".
+// Formats with a numeric mask: "0", "0.00", "#,##0.00", "###,###,##0.00", "0.##"; of a
+// mask with ";" sections only the first is used.
 // '0' is a required digit, '#' an optional one, ',' anywhere in the integer part turns on
 // thousands separators, '.' marks the decimals. Text before and after the digits is kept.
 // Rounds half away from zero on the value as written with 15 significant digits, so

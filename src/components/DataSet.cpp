@@ -595,23 +595,24 @@ QString DataSet::DisplayText(int record, int field) const
     if (v.isNull() || !v.isValid())
         return QString();
     const TField& f = m_fields[field];
-    const LocalFormat& lf = LocalFormat::current();
+    const TFormatSettings& lf = FormatoBR();
     switch (f.DataType) {
     case TFieldType::ftFloat:
     case TFieldType::ftCurrency:
     case TFieldType::ftExtended:
         if (!f.DisplayFormat.isEmpty())
             return FormatFloat(f.DisplayFormat, v.toDouble(), lf);
-        return QString::number(v.toDouble(), 'g', 15).replace(u'.', lf.decimalSeparator);
+        return FloatToStr(v.toDouble(), lf);
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
         if (!f.DisplayFormat.isEmpty())
             return FormatFloat(f.DisplayFormat, v.toDouble(), lf);
         return v.toString();
     case TFieldType::ftDate:
-        return v.toDate().toString(QStringLiteral("dd/MM/yyyy")).replace(u'/', lf.dateSeparator);
+        return DateToStr(v.toDate(), lf);
     case TFieldType::ftDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")).replace(u'/', lf.dateSeparator);
+        // always with the time of day, unlike DateTimeToStr
+        return DateToStr(v.toDate(), lf) + u' ' + v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
     default:
         return v.toString();
     }

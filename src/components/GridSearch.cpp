@@ -20,25 +20,25 @@ void TSearchParam::Clear()
     Valores.clear();
 }
 
-QString LocalDecimalToSql(const QString& text, const LocalFormat& f)
+QString LocalDecimalToSql(const QString& text, const TFormatSettings& f)
 {
     QString t = text;
-    if (t.contains(f.decimalSeparator)) {
-        if (f.thousandSeparator != f.decimalSeparator)
-            t.remove(f.thousandSeparator);
-        t.replace(f.decimalSeparator, u'.');
+    if (t.contains(f.DecimalSeparator)) {
+        if (f.ThousandSeparator != f.DecimalSeparator)
+            t.remove(f.ThousandSeparator);
+        t.replace(f.DecimalSeparator, u'.');
     }
     return t;
 }
 
-QDate ReadLocalDate(const QVariant& v, const LocalFormat& f)
+QDate ReadLocalDate(const QVariant& v, const TFormatSettings& f)
 {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     const QString s = TrimBlanks(v.toString());
-    const QString sep = f.dateSeparator;
+    const QString sep = f.DateSeparator;
     for (const QString& fmt : {QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy"), QStringLiteral("dd/MM/yy")}) {
         QString localFmt = fmt;
         localFmt.replace(u'/', sep);
@@ -97,7 +97,7 @@ QVariantList listFromText(const QString& text)
 
 }  // namespace
 
-void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal, const LocalFormat& f)
+void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal, const TFormatSettings& f)
 {
     const TFieldType t = p.DataType;
     const bool isDate = t == TFieldType::ftDate;
@@ -118,7 +118,7 @@ void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& l
         const QString s = TrimBlanks(v.toString());
         for (const char* fmt : {"dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm", "dd/MM/yyyy"}) {
             QString localFmt = QString::fromLatin1(fmt);
-            localFmt.replace(u'/', f.dateSeparator).replace(u':', f.timeSeparator);
+            localFmt.replace(u'/', f.DateSeparator).replace(u':', f.TimeSeparator);
             const QDateTime d = QDateTime::fromString(s, localFmt);
             if (d.isValid())
                 return literal(d);

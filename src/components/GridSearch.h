@@ -35,13 +35,13 @@ using LiteralFn = std::function<QString(const QVariant&)>;
 // Every value becomes an escaped literal or a plain number; only a whole parameter
 // reference (":name") is written as it is.
 void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal,
-                      const LocalFormat& f = LocalFormat::current());
+                      const TFormatSettings& f = FormatoBR());
 
 // The local decimal separator turned into the SQL decimal point ("12,5" -> "12.5").
-QString LocalDecimalToSql(const QString& text, const LocalFormat& f = LocalFormat::current());
+QString LocalDecimalToSql(const QString& text, const TFormatSettings& f = FormatoBR());
 
 // A date typed with the local settings (dd/mm/yyyy), or an invalid date.
-QDate ReadLocalDate(const QVariant& v, const LocalFormat& f = LocalFormat::current());
+QDate ReadLocalDate(const QVariant& v, const TFormatSettings& f = FormatoBR());
 
 // One programmatic search condition.
 class THideSearchProp {

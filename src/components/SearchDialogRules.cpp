@@ -60,22 +60,22 @@ int MaxLengthFor(ColumnKind kind)
     }
 }
 
-bool InitialTextShown(ColumnKind kind, const QString& initial, const LocalFormat& f)
+bool InitialTextShown(ColumnKind kind, const QString& initial, const TFormatSettings& f)
 {
     if (initial.isEmpty())
         return true;
     const QChar c = initial[0];
     switch (kind) {
     case ColumnKind::Integer: return c.isDigit();
-    case ColumnKind::Float: return c.isDigit() || c == f.decimalSeparator;
+    case ColumnKind::Float: return c.isDigit() || c == f.DecimalSeparator;
     case ColumnKind::Date:
-    case ColumnKind::DateTime: return c.isDigit() || c == f.dateSeparator;
+    case ColumnKind::DateTime: return c.isDigit() || c == f.DateSeparator;
     default: return true;
     }
 }
 
 KeyDecision FilterKey(KeyFilter filter, QChar key, bool paste, const QString& currentText, bool counting,
-                      bool arrayChosen, const LocalFormat& f)
+                      bool arrayChosen, const TFormatSettings& f)
 {
     KeyDecision d;
     if (key == QChar(8) || key == QChar(13))
@@ -88,37 +88,37 @@ KeyDecision FilterKey(KeyFilter filter, QChar key, bool paste, const QString& cu
     case KeyFilter::None:
         return d;
     case KeyFilter::Integer:
-        d.accept = key.isDigit() || key == u'-' || (arrayChosen && (key == u';' || key == f.decimalSeparator));
+        d.accept = key.isDigit() || key == u'-' || (arrayChosen && (key == u';' || key == f.DecimalSeparator));
         return d;
     case KeyFilter::Float: {
         QChar k = key;
-        if (k == f.thousandSeparator) {
-            k = f.decimalSeparator;
+        if (k == f.ThousandSeparator) {
+            k = f.DecimalSeparator;
             d.replacement = k;
         }
-        d.accept = k.isDigit() || k == u'-' || k == f.decimalSeparator || (arrayChosen && k == u';');
+        d.accept = k.isDigit() || k == u'-' || k == f.DecimalSeparator || (arrayChosen && k == u';');
         if (d.accept && !arrayChosen && k == u',' && counting && currentText.count(u',') == 1)
             d.accept = false;
         return d;
     }
     case KeyFilter::Date:
-        d.accept = key.isDigit() || key == f.dateSeparator;
-        if (d.accept && key == f.dateSeparator && counting && currentText.count(f.dateSeparator) >= 2)
+        d.accept = key.isDigit() || key == f.DateSeparator;
+        if (d.accept && key == f.DateSeparator && counting && currentText.count(f.DateSeparator) >= 2)
             d.accept = false;
         return d;
     case KeyFilter::DateTime:
-        d.accept = key.isDigit() || key == u' ' || key == f.dateSeparator || key == f.timeSeparator;
-        if (d.accept && key == f.dateSeparator && counting && currentText.count(f.dateSeparator) >= 2)
+        d.accept = key.isDigit() || key == u' ' || key == f.DateSeparator || key == f.TimeSeparator;
+        if (d.accept && key == f.DateSeparator && counting && currentText.count(f.DateSeparator) >= 2)
             d.accept = false;
         return d;
     }
     return d;
 }
 
-bool IsValidTypedDate(const QString& text, const LocalFormat& f)
+bool IsValidTypedDate(const QString& text, const TFormatSettings& f)
 {
     QString t = text;
-    t.remove(f.dateSeparator);
+    t.remove(f.DateSeparator);
     t.remove(u'_');
     t = TrimBlanks(t);
     bool okD = false, okM = false, okY = false;
@@ -154,7 +154,7 @@ QString DigitsOnly(const QString& text)
     return out;
 }
 
-QString Validate(const Input& in, bool& inSecond, const LocalFormat& f)
+QString Validate(const Input& in, bool& inSecond, const TFormatSettings& f)
 {
     inSecond = false;
     static const QString empty = QStringLiteral("Campo de pesquisa vazio");
@@ -172,11 +172,11 @@ QString Validate(const Input& in, bool& inSecond, const LocalFormat& f)
     }
     if (in.kind == ColumnKind::Date) {
         static const QString invalid = QString::fromUtf8("Data digitada é inválida");
-        if (in.value.count(f.dateSeparator) != 2 || !IsValidTypedDate(in.value, f))
+        if (in.value.count(f.DateSeparator) != 2 || !IsValidTypedDate(in.value, f))
             return invalid;
         // the upper bound of "Entre" is a date as well
         if (in.advanced && in.operatorIndex == kEntre
-            && (in.second.count(f.dateSeparator) != 2 || !IsValidTypedDate(in.second, f))) {
+            && (in.second.count(f.DateSeparator) != 2 || !IsValidTypedDate(in.second, f))) {
             inSecond = true;
             return invalid;
         }

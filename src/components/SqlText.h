@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Formato.h"
 #include "Texto.h"
 
-#include <QChar>
 #include <QString>
 
 // Small text helpers shared by the SQL cutters and the search engine.
@@ -21,20 +21,3 @@ bool isPlainNumber(const QString& s);
 bool isParamRef(const QString& s);
 
 }  // namespace sqltext
-
-// Separators of the representative's locale (Brazilian by default); the search dialog
-// reads typed values with them, display formats write with them.
-struct LocalFormat {
-    QChar decimalSeparator = u',';
-    QChar thousandSeparator = u'.';
-    QChar dateSeparator = u'/';
-    QChar timeSeparator = u':';
-
-    static const LocalFormat& current();
-    static void setCurrent(const LocalFormat& f);
-};
-
-// Number with a display mask ("0.00", "#,##0.00", "###,###,##0.00", "0.000"): "0" a required
-// digit, "#" an optional one, "," thousands grouping, "." the decimal point; the output uses
-// the separators of `f`.
-QString FormatFloat(const QString& mask, double value, const LocalFormat& f = LocalFormat::current());
