@@ -68,6 +68,37 @@ void TPlanilha::texto(int linha, int coluna, const QString& valor, bool negrito)
     mede(coluna, valor.size());
 }
 
+void TPlanilha::valor(int linha, int coluna, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        numero(linha, coluna, v.toDouble());
+        break;
+    case QMetaType::QDate:
+        texto(linha, coluna, DateToStr(v.toDate()));
+        break;
+    case QMetaType::QDateTime:
+        texto(linha, coluna, DateTimeToStr(v.toDateTime()));
+        break;
+    case QMetaType::QByteArray:
+        texto(linha, coluna, QString::fromUtf8(v.toByteArray()));
+        break;
+    default:
+        texto(linha, coluna, v.toString());
+    }
+}
+
 void TPlanilha::numero(int linha, int coluna, double valor, const QString& formatoNumero, bool negrito)
 {
     if (!m_sheet)

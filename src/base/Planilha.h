@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <stdexcept>
 
@@ -35,6 +36,9 @@ public:
     // An English-syntax formula ("=SUM(B2:B9)").
     void formula(int linha, int coluna, const QString& formula, const QString& formatoNumero = {},
                  bool negrito = false);
+    // A value as the sheet should keep it: numbers as numbers, dates as dd/mm/yyyy text,
+    // anything else as text; a null leaves the cell empty.
+    void valor(int linha, int coluna, const QVariant& valor);
     void largura(int coluna, double caracteres);
     // Every column as wide as the longest text written to it.
     void ajustaLarguras();

@@ -116,37 +116,10 @@ bool colunaReal(const QAbstractItemModel& model, int coluna)
 
 void escreve(TPlanilha& p, int linha, int coluna, const QVariant& v, bool real)
 {
-    if (!v.isValid() || v.isNull())
-        return;
-    if (real) {
+    if (real && v.isValid() && !v.isNull())
         p.numero(linha, coluna, v.toDouble());
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        p.numero(linha, coluna, v.toDouble());
-        break;
-    case QMetaType::QDate:
-        p.texto(linha, coluna, DateToStr(v.toDate()));
-        break;
-    case QMetaType::QDateTime:
-        p.texto(linha, coluna, DateTimeToStr(v.toDateTime()));
-        break;
-    case QMetaType::QByteArray:
-        p.texto(linha, coluna, QString::fromUtf8(v.toByteArray()));
-        break;
-    default:
-        p.texto(linha, coluna, v.toString());
-    }
+    else
+        p.valor(linha, coluna, v);
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include "Apoio.h"
 #include "MessageRecorder.h"
 #include "Session.h"
-#include "RelatorioPlanilha.h"
+#include "Relatorio.h"
 #include "UnitClienteNovo.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,11 @@
 #include "RelatorioUi.h"
 
 #include "Messages.h"
+#include "Planilha.h"
+#include "UGeral.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
@@ -15,6 +18,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -315,5 +319,26 @@ bool TFormPreviewRelatorio::salvarPdfEm(const QString& arquivo)
 void PreviewRelatorio(const TRelatorio& relatorio, QWidget* parent)
 {
     TFormPreviewRelatorio preview(relatorio, parent);
+    preview.exec();
+}
+
+void PreviewRelatorioComPlanilha(const TRelatorio& relatorio, QWidget* parent)
+{
+    TFormPreviewRelatorio preview(relatorio, parent);
+    QPushButton* salvar = preview.adicionaBotao(QStringLiteral("Salvar Planilha"), QStringLiteral("BtnSalvarPlanilha"));
+    QObject::connect(salvar, &QPushButton::clicked, &preview, [&preview, &relatorio] {
+        const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString arquivo = QFileDialog::getSaveFileName(&preview, QStringLiteral("Salvar Planilha"),
+                                                             QDir(pasta).filePath(relatorio.titulo + QStringLiteral(".xlsx")),
+                                                             QStringLiteral("Planilha Excel (*.xlsx)"));
+        if (arquivo.isEmpty())
+            return;
+        try {
+            SalvaRelatorioPlanilha(relatorio, arquivo);
+            AbreArquivo(arquivo);
+        } catch (const PlanilhaError& e) {
+            Mensagem(QStringLiteral("Exception message = ") + e.text(), QStringLiteral("Vortan"));
+        }
+    });
     preview.exec();
 }

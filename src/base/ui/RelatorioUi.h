@@ -45,3 +45,6 @@ private:
 
 // Shows the preview modally.
 void PreviewRelatorio(const TRelatorio& relatorio, QWidget* parent = nullptr);
+// The same with "Salvar Planilha", which asks for a file name, writes the spreadsheet there
+// and opens it.
+void PreviewRelatorioComPlanilha(const TRelatorio& relatorio, QWidget* parent = nullptr);

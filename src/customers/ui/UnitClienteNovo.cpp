@@ -6,7 +6,7 @@
 #include "ConsultaCNPJ.h"
 #include "Messages.h"
 #include "Planilha.h"
-#include "RelatorioPlanilha.h"
+#include "RelatorioUi.h"
 #include "Session.h"
 #include "Settings.h"
 #include "SilentAbort.h"
@@ -508,7 +508,7 @@ void TFormClienteNovo::ImprimeClientes()
     if (mostraRelatorio)
         mostraRelatorio(RLReport1);
     else
-        PreviewComPlanilha(RLReport1, this);
+        PreviewRelatorioComPlanilha(RLReport1, this);
 }
 
 void TFormClienteNovo::ExportaClientes()
