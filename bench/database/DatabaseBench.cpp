@@ -2,26 +2,17 @@
 // Needs the server of scripts/db.sh (VORTAN_TEST_DB_* select it).
 #include "Database.h"
 #include "LatencyProxy.h"
+#include "TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 
 namespace {
-ConnectionProfile serverProfile()
-{
-    ConnectionProfile p;
-    p.host = qEnvironmentVariable("VORTAN_TEST_DB_HOST", "127.0.0.1");
-    p.port = qEnvironmentVariable("VORTAN_TEST_DB_PORT", "33306").toInt();
-    p.user = qEnvironmentVariable("VORTAN_TEST_DB_USER", "root");
-    p.password = qEnvironmentVariable("VORTAN_TEST_DB_PASSWORD", "vortan-root");
-    return p;
-}
-
 void BM_BoundStatement(benchmark::State& state)
 {
     const int latencyMs = int(state.range(0));
-    ConnectionProfile p = serverProfile();
+    ConnectionProfile p = testServerProfile();
     std::unique_ptr<LatencyProxy> proxy;
     if (latencyMs > 0) {
         proxy = std::make_unique<LatencyProxy>(p.host, quint16(p.port), latencyMs);
