@@ -95,15 +95,16 @@ void AbreArquivo(const QString& arquivo)
         g_abridor(arquivo);
 }
 
-namespace {
-QString novoArquivoTemporario()
+QString NovaPlanilhaTemporaria(const QString& nome)
 {
-    QTemporaryFile f(QDir(QDir::tempPath()).filePath(QStringLiteral("Vortan_XXXXXX.xlsx")));
+    QTemporaryFile f(QDir(QDir::tempPath()).filePath(nome + QStringLiteral("_XXXXXX.xlsx")));
     f.setAutoRemove(false);
     if (!f.open())
         throw PlanilhaError(f.errorString());
     return f.fileName();
 }
+
+namespace {
 
 bool colunaReal(const QAbstractItemModel& model, int coluna)
 {
@@ -127,7 +128,7 @@ QString ExportaExcelConsulta(QAbstractItemModel& consulta, TGauge* gauge, const 
 {
     TPlanilha planilha;
     try {
-        planilha.abre(arquivo.isEmpty() ? novoArquivoTemporario() : arquivo);
+        planilha.abre(arquivo.isEmpty() ? NovaPlanilhaTemporaria() : arquivo);
     } catch (const PlanilhaError& e) {
         Mensagem(QStringLiteral("Versão do Ms-ExcelIncompatível"), QStringLiteral("Erro"), MsgIcon::Warning);
         Mensagem(QStringLiteral("Erro ao gerar excel ") + e.text(), QStringLiteral("Atenção"), MsgIcon::Error);

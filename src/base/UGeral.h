@@ -48,6 +48,10 @@ public:
 void setAbridorArquivos(std::function<void(const QString& arquivo)> abridor);
 void AbreArquivo(const QString& arquivo);
 
+// A new empty file "<nome>_XXXXXX.xlsx" in the temporary folder, left for the caller;
+// throws PlanilhaError when it cannot be created.
+QString NovaPlanilhaTemporaria(const QString& nome = QStringLiteral("Vortan"));
+
 // Writes every row of the query to a new .xlsx (row 1: display labels in bold; numbers as
 // numbers, dates as text, nulls as empty cells; columns fitted) and opens it. `arquivo`
 // empty = a new file in the temporary folder. Returns the file written, or empty after

@@ -306,25 +306,18 @@ void GridLayoutStore::DeleteGridConfigurations()
     Database& db = connection();
     QSqlQuery adm = db.query(QStringLiteral("select * from usuario where AdmGeral = 1 and id_usuario = :i"),
                              {{QStringLiteral("i"), m_engine.FUserID}});
-    int admRows = 0;
-    while (adm.next())
-        ++admRows;
-    if (admRows != 1) {
+    if (adm.size() != 1) {
         Mensagem(QString::fromUtf8(
                      "Usuário não tem permissão como Administrador Geral. Impossível excluir configurações da Grid!"),
                  QString::fromUtf8("Atenção"), MsgIcon::Warning);
         return;
     }
-    QSqlQuery rows = db.query(
-        QStringLiteral("SELECT * FROM config_grid_usuarios a WHERE upper(a.FORMULARIO) LIKE :f AND grid = :g"),
+    // Every layout of this grid in one statement.
+    const int apagadas = db.execute(
+        QStringLiteral("delete from config_grid_usuarios where upper(FORMULARIO) LIKE :f AND grid = :g"),
         {{QStringLiteral("f"), QString(u'%' + m_engine.host().formName() + u'%').toUpper()},
          {QStringLiteral("g"), m_engine.host().gridName()}});
-    QList<qint64> ids;
-    while (rows.next())
-        ids << rows.value(QStringLiteral("id")).toLongLong();
-    for (qint64 id : std::as_const(ids))
-        db.execute(QStringLiteral("delete from config_grid_usuarios where id = ") + QString::number(id));
-    if (!ids.isEmpty())
+    if (apagadas > 0)
         Mensagem(QString::fromUtf8("Configurações da Grid excluídas com sucesso!"), QString::fromUtf8("Atenção"),
                  MsgIcon::Information);
 }

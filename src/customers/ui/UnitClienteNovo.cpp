@@ -10,6 +10,7 @@
 #include "Session.h"
 #include "Settings.h"
 #include "SilentAbort.h"
+#include "UGeral.h"
 #include "UGeralUi.h"
 #include "Udm.h"
 #include "ui_UnitClienteNovo.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QTemporaryFile>
 
 #include <optional>
 
@@ -517,13 +517,8 @@ void TFormClienteNovo::ExportaClientes()
     try {
         QSqlQuery q = m_db.query(Clientes::sqlRelatorioClientes, {{"i", codigoRep()}});
         QString arquivo = arquivoExportacao;
-        if (arquivo.isEmpty()) {
-            QTemporaryFile nome(QDir(QDir::tempPath()).filePath(QStringLiteral("Clientes_XXXXXX.xlsx")));
-            nome.setAutoRemove(false);
-            if (!nome.open())
-                throw PlanilhaError(nome.errorString());
-            arquivo = nome.fileName();
-        }
+        if (arquivo.isEmpty())
+            arquivo = NovaPlanilhaTemporaria(QStringLiteral("Clientes"));
         TPlanilha planilha;
         planilha.abre(arquivo);
         const char* titulos[] = {"CODIGO", "RAZAO SOCIAL", "CNPJ", "INSCRICAO ESTADUAL", "CIDADE", "ENDERECO",

@@ -630,8 +630,8 @@ WHERE
 -- DeleteGridConfigurations
 select * from usuario where AdmGeral = 1 and id_usuario = 1;
 
--- DeleteGridConfigurations
-SELECT * FROM config_grid_usuarios a WHERE upper(a.FORMULARIO) LIKE '%FORMVARIACAOTABELAPRECOS%' AND grid = 'NDBGrid1';
+-- DeleteGridConfigurations (a form without layouts, so the demo's rows stay)
+delete from config_grid_usuarios where upper(FORMULARIO) LIKE '%FORMSEMLAYOUT%' AND grid = 'NDBGrid1';
 
--- DeleteGridConfigurations
+-- the layout inserted above
 delete from config_grid_usuarios where id = LAST_INSERT_ID();
