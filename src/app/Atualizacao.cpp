@@ -1,8 +1,9 @@
 #include "Atualizacao.h"
 
+#include "Rede.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -15,15 +16,6 @@ const QString kExt = QStringLiteral(".exe");
 #else
 const QString kExt;
 #endif
-
-void espera(QNetworkReply* reply)
-{
-    if (reply->isFinished())
-        return;
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-}
 
 QString erroHttp(QNetworkReply* reply)
 {
@@ -74,7 +66,7 @@ TAtualizacao::Tamanho TAtualizacao::ConsultaTamanho(QString& erro)
     QNetworkRequest request{QUrl(urlArquivo())};
     request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = net.head(request);
-    espera(reply);
+    EsperaResposta(reply);
     erro = erroHttp(reply);
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     reply->deleteLater();
@@ -128,7 +120,7 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
         recebidos += chunk.size();
         emit Work(recebidos);
     });
-    espera(reply);
+    EsperaResposta(reply);
     disconnect(reply, nullptr, this, nullptr);
     const QByteArray resto = reply->readAll();
     if (falhaEscrita.isEmpty() && !resto.isEmpty()) {

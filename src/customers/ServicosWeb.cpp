@@ -1,15 +1,14 @@
 #include "ServicosWeb.h"
 
+#include "Rede.h"
 #include "Settings.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 namespace {
 QString semBarraFinal(QString url)
@@ -53,19 +52,7 @@ RespostaHttp HttpGet(const QUrl& url, int timeoutMs)
     pedido.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* resposta = rede.get(pedido);
-    QEventLoop espera;
-    QTimer limite;
-    limite.setSingleShot(true);
-    bool expirou = false;
-    QObject::connect(&limite, &QTimer::timeout, &espera, [&] {
-        expirou = true;
-        resposta->abort();
-    });
-    QObject::connect(resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
-    limite.start(timeoutMs);
-    if (!resposta->isFinished())
-        espera.exec(QEventLoop::ExcludeUserInputEvents);
-    limite.stop();
+    const bool expirou = EsperaResposta(resposta, timeoutMs);
 
     const auto falha = resposta->error();
     const QVariant status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
