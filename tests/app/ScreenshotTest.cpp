@@ -17,17 +17,10 @@ TEST(ScreenshotTest, ProgramRendersLoginAndMenuFromTheDemoData)
     {
         QSettings s(ini, QSettings::IniFormat);
         const ConnectionProfile p = order.profile();
-        s.setValue("main/host", p.host);
-        s.setValue("main/port", p.port);
-        s.setValue("main/database", order.name());
-        s.setValue("main/user", p.user);
-        s.setValue("main/password", p.password);
+        writeProfile(s, "main", p);
+        writeProfile(s, "erp", erp.profile());
         for (const char* key : {"internal_host", "external_host", "first_host", "second_host"})
             s.setValue(QStringLiteral("erp/%1").arg(key), p.host);
-        s.setValue("erp/port", p.port);
-        s.setValue("erp/database", erp.name());
-        s.setValue("erp/user", p.user);
-        s.setValue("erp/password", p.password);
     }
     QProcess vortan;
     vortan.setProcessChannelMode(QProcess::MergedChannels);

@@ -16,20 +16,15 @@ protected:
     {
         const QString path = dir.filePath("vortan.ini");
         QSettings s(path, QSettings::IniFormat);
-        const ConnectionProfile p = erp.profile();
         for (const QString section : {"erp", "legacy"}) {
+            writeProfile(s, section, (section == "erp" ? erp : legacy).profile());
             s.setValue(section + "/first_host", first);
             s.setValue(section + "/second_host", second);
             s.setValue(section + "/internal_host", internal);
             s.setValue(section + "/external_host", "127.0.0.9");
-            s.setValue(section + "/port", p.port);
-            s.setValue(section + "/internal_port", p.port);
-            s.setValue(section + "/user", p.user);
-            s.setValue(section + "/password", p.password);
+            s.setValue(section + "/internal_port", erp.profile().port);
             s.setValue(section + "/connect_timeout", 2);
         }
-        s.setValue("erp/database", erp.name());
-        s.setValue("legacy/database", legacy.name());
         s.setValue("markers/local", dir.filePath("Arquivo.txt"));
         s.sync();
         Settings::load(path);

@@ -38,15 +38,13 @@ protected:
 
     QString escreveConfig(int porta, const QString& nome = QStringLiteral("vortan.ini"))
     {
-        const ConnectionProfile p = s_db->profile();
+        ConnectionProfile p = s_db->profile();
+        p.port = porta;
+        p.connectTimeoutSeconds = 3;
         const QString caminho = dir.filePath(nome);
-        QFile f(caminho);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QStringLiteral("[main]\nhost=%1\nport=%2\ndatabase=%3\nuser=%4\npassword=%5\nconnect_timeout=3\n")
-                    .arg(p.host)
-                    .arg(porta)
-                    .arg(p.database, p.user, p.password)
-                    .toUtf8());
+        QFile::remove(caminho);
+        QSettings s(caminho, QSettings::IniFormat);
+        writeProfile(s, "main", p);
         return caminho;
     }
 

@@ -49,6 +49,16 @@ QString sourcePath(const QString& relative)
     return QStringLiteral(VORTAN_SOURCE_DIR "/") + relative;
 }
 
+void writeProfile(QSettings& settings, const QString& section, const ConnectionProfile& profile)
+{
+    settings.setValue(section + "/host", profile.host);
+    settings.setValue(section + "/port", profile.port);
+    settings.setValue(section + "/database", profile.database);
+    settings.setValue(section + "/user", profile.user);
+    settings.setValue(section + "/password", profile.password);
+    settings.setValue(section + "/connect_timeout", profile.connectTimeoutSeconds);
+}
+
 void runSqlAsRoot(const QString& sql, const QString& database) { runClient(sql.toUtf8(), database); }
 
 TestDatabase::TestDatabase(const QString& kind, bool withDemo)

@@ -2,6 +2,7 @@
 
 #include "ConnectionProfile.h"
 
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ private:
 
 // Runs SQL through the command-line client as root; throws std::runtime_error on failure.
 void runSqlAsRoot(const QString& sql, const QString& database = {});
+
+// Writes a connection profile as the settings file keeps it: host, port, database,
+// user, password and connect_timeout under `section`.
+void writeProfile(QSettings& settings, const QString& section, const ConnectionProfile& profile);
 
 // A path under the source tree.
 QString sourcePath(const QString& relative);
