@@ -32,17 +32,6 @@ TFormConsultaCliente::TFormConsultaCliente(Database& db, QWidget* parent)
 
 TFormConsultaCliente::~TFormConsultaCliente() = default;
 
-void TFormConsultaCliente::registraDestino(const QString& tag, TDestinoConsultaCliente* destino)
-{
-    m_destinos.insert(tag, destino);
-}
-
-void TFormConsultaCliente::removeDestino(TDestinoConsultaCliente* destino)
-{
-    for (auto it = m_destinos.begin(); it != m_destinos.end();)
-        it = it.value() == destino ? m_destinos.erase(it) : std::next(it);
-}
-
 void TFormConsultaCliente::Mostra(QWidget* solicitante) { MostraSobre(this, solicitante); }
 
 QLineEdit* TFormConsultaCliente::EdConsulta() const { return ui->EdConsulta; }
@@ -95,7 +84,7 @@ void TFormConsultaCliente::DBGrid1KeyDown()
             tag = t;
             break;
         }
-    TDestinoConsultaCliente* destino = m_destinos.value(tag);
+    TDestinoConsultaCliente* destino = m_destinos.para(tag);
     const QModelIndex atual = ui->DBGrid1->currentIndex();
     if (tag.isEmpty() || !destino || !atual.isValid())
         return;

@@ -2,9 +2,9 @@
 
 #include "Consulta.h"
 #include "Database.h"
+#include "JanelaConsulta.h"
 #include "UnitBase.h"
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -43,8 +43,8 @@ public:
     QString origem;
 
     // The asking screen registers once for its tag and removes itself when it goes away.
-    void registraDestino(const QString& tag, TDestinoConsultaCliente* destino);
-    void removeDestino(TDestinoConsultaCliente* destino);
+    void registraDestino(const QString& tag, TDestinoConsultaCliente* destino) { m_destinos.registra(tag, destino); }
+    void removeDestino(TDestinoConsultaCliente* destino) { m_destinos.remove(destino); }
 
     // Shows the dialog, not modal, on top of the asking screen (also when that screen is
     // itself modal), centred on the desktop.
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<Ui::TFormConsultaCliente> ui;
     Database& m_db;
     TConsulta m_clientes;
-    QHash<QString, TDestinoConsultaCliente*> m_destinos;
+    DestinosConsulta<TDestinoConsultaCliente> m_destinos;
 };
 
 // Created at program start.

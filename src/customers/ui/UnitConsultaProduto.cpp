@@ -27,17 +27,6 @@ TFormConsultaProduto::TFormConsultaProduto(Database& db, QWidget* parent)
 
 TFormConsultaProduto::~TFormConsultaProduto() = default;
 
-void TFormConsultaProduto::registraDestino(const QString& tag, TDestinoConsultaProduto* destino)
-{
-    m_destinos.insert(tag, destino);
-}
-
-void TFormConsultaProduto::removeDestino(TDestinoConsultaProduto* destino)
-{
-    for (auto it = m_destinos.begin(); it != m_destinos.end();)
-        it = it.value() == destino ? m_destinos.erase(it) : std::next(it);
-}
-
 void TFormConsultaProduto::Mostra(QWidget* solicitante) { MostraSobre(this, solicitante); }
 
 QLineEdit* TFormConsultaProduto::EdConsulta() const { return ui->EdConsulta; }
@@ -84,7 +73,7 @@ void TFormConsultaProduto::SelecionaProduto()
             tag = origem;
             break;
         }
-    TDestinoConsultaProduto* destino = m_destinos.value(tag);
+    TDestinoConsultaProduto* destino = m_destinos.para(tag);
     const QModelIndex atual = ui->DBGrid1->currentIndex();
     if (tag.isEmpty() || !destino || !atual.isValid())
         return;

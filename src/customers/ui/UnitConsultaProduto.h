@@ -2,9 +2,9 @@
 
 #include "Consulta.h"
 #include "Database.h"
+#include "JanelaConsulta.h"
 #include "UnitBase.h"
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -39,8 +39,8 @@ public:
     QString origem;
     int cdtabela = 0;  // price list searched
 
-    void registraDestino(const QString& tag, TDestinoConsultaProduto* destino);
-    void removeDestino(TDestinoConsultaProduto* destino);
+    void registraDestino(const QString& tag, TDestinoConsultaProduto* destino) { m_destinos.registra(tag, destino); }
+    void removeDestino(TDestinoConsultaProduto* destino) { m_destinos.remove(destino); }
 
     void Mostra(QWidget* solicitante);
     QLineEdit* EdConsulta() const;
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<Ui::TFormConsultaProduto> ui;
     Database& m_db;
     TConsulta m_produtos;  // tbProduto
-    QHash<QString, TDestinoConsultaProduto*> m_destinos;
+    DestinosConsulta<TDestinoConsultaProduto> m_destinos;
 };
 
 extern TFormConsultaProduto* FormConsultaProduto;
