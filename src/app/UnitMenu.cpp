@@ -27,14 +27,6 @@ const QList<int> TFormMenu::kProdutosPromovidos{1494, 1495, 1496};
 
 namespace {
 const QDate kLancamento(2025, 3, 10);
-
-int linhas(QSqlQuery& q)
-{
-    int n = 0;
-    while (q.next())
-        ++n;
-    return n;
-}
 }  // namespace
 
 // ---------------------------------------------------------------- TPromoveProduto
@@ -64,7 +56,7 @@ void TPromoveProduto::RetDiasLancamento(const QDate& d)
 {
     DiasLancamento = int(d.daysTo(hoje));
     Linhas << QStringLiteral("Produto lançado em %1 a exatos %2 dias")
-                  .arg(d.toString(QStringLiteral("dd/MM/yyyy")))
+                  .arg(DateToStr(d))
                   .arg(DiasLancamento);
 }
 
@@ -75,14 +67,14 @@ void TPromoveProduto::RetClientePositivados(int idRep)
         QStringLiteral("SELECT a.fk_PessoaCliente_id FROM Faturamento a WHERE YEAR(a.Data) = :a AND "
                        "a.fk_PessoaRepresentante_id = :i GROUP BY a.fk_PessoaCliente_id"),
         {{QStringLiteral("a"), ano}, {QStringLiteral("i"), idRep}});
-    ClientesPositivados = linhas(q);
+    ClientesPositivados = q.size();  // the rows came buffered: the count is known
     // CodigosTexto holds only the integers of the product line.
     q = m_externo.query(QStringLiteral("SELECT * FROM Faturamento a INNER JOIN FaturamentoItens b ON "
                                        "b.fk_Faturamento_id = a.id WHERE a.fk_PessoaRepresentante_id = :i AND "
                                        "year(a.Data) = :a AND b.fk_Produto_id IN ")
                             + CodigosTexto + QStringLiteral(" GROUP BY a.fk_PessoaCliente_id"),
                         {{QStringLiteral("a"), ano}, {QStringLiteral("i"), idRep}});
-    PositivadosProdutos = linhas(q);
+    PositivadosProdutos = q.size();
     // No customer billed this year: nothing to compare, shown as 0,00 %.
     const double porcentagem = ClientesPositivados > 0 ? PositivadosProdutos * 100.0 / ClientesPositivados : 0.0;
     Linhas << QStringLiteral("Este ano você possui ") + QString::number(ClientesPositivados)

@@ -32,11 +32,7 @@ QString padraoContem(const QString& texto) { return (QStringLiteral("%") + texto
 
 int ContaCnpj(Database& db, const QString& cnpj)
 {
-    QSqlQuery q = db.query(QStringLiteral("select * from cliente where cnpj = :x"), {{"x", cnpj}});
-    int linhas = 0;
-    while (q.next())
-        ++linhas;
-    return linhas;
+    return db.query(QStringLiteral("select * from cliente where cnpj = :x"), {{"x", cnpj}}).size();
 }
 
 void ExcluiCliente(Database& db, qint64 id)
