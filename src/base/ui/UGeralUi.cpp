@@ -1,5 +1,7 @@
 #include "UGeralUi.h"
 
+#include <QApplication>
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProgressBar>
@@ -43,3 +45,7 @@ void InstalaAbridorArquivosDesktop()
 {
     setAbridorArquivos([](const QString& arquivo) { QDesktopServices::openUrl(QUrl::fromLocalFile(arquivo)); });
 }
+
+CursorOcupado::CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+CursorOcupado::~CursorOcupado() { QApplication::restoreOverrideCursor(); }

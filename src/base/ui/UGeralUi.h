@@ -23,3 +23,12 @@ private:
 
 // Written files (spreadsheets, PDFs) open in the desktop's default application.
 void InstalaAbridorArquivosDesktop();
+
+// The busy cursor for as long as it lives; nested guards stack as the cursor stack does.
+class CursorOcupado {
+public:
+    CursorOcupado();
+    ~CursorOcupado();
+    CursorOcupado(const CursorOcupado&) = delete;
+    CursorOcupado& operator=(const CursorOcupado&) = delete;
+};

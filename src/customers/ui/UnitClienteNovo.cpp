@@ -30,13 +30,6 @@ const QString kPrograma = QStringLiteral("Vortan");
 
 void mensagemSimples(const QString& texto) { Mensagem(texto, kPrograma, MsgIcon::None); }
 
-class CursorOcupado {
-public:
-    CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorOcupado() { QApplication::restoreOverrideCursor(); }
-    CursorOcupado(const CursorOcupado&) = delete;
-    CursorOcupado& operator=(const CursorOcupado&) = delete;
-};
 
 // The state selected when the state box is entered. Head office's state, SC: its IBGE
 // code is the key of `uf`.

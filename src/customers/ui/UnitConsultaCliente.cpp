@@ -4,6 +4,7 @@
 #include "JanelaConsulta.h"
 #include "Session.h"
 #include "Udm.h"
+#include "UGeralUi.h"
 #include "ui_UnitConsultaCliente.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ void TFormConsultaCliente::focoMudou(QWidget* antes, QWidget* agora)
 
 void TFormConsultaCliente::ConsultaClientes()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CursorOcupado ocupado;
     m_clientes.fecha();
     try {
         m_clientes.abre(m_db, Clientes::sqlConsultaCliente,
@@ -63,7 +64,6 @@ void TFormConsultaCliente::ConsultaClientes()
         // a failed search leaves the grid empty
         m_clientes.fecha();
     }
-    QApplication::restoreOverrideCursor();
 }
 
 bool TFormConsultaCliente::eventFilter(QObject* watched, QEvent* event)

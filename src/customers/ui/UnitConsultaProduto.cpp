@@ -4,10 +4,13 @@
 #include "JanelaConsulta.h"
 #include "Messages.h"
 #include "Udm.h"
+#include "UGeralUi.h"
 #include "ui_UnitConsultaProduto.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+
+#include <optional>
 
 TFormConsultaProduto* FormConsultaProduto = nullptr;
 
@@ -39,7 +42,7 @@ void TFormConsultaProduto::focoMudou(QWidget* antes, QWidget* agora)
 
 void TFormConsultaProduto::Pesquisa()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<CursorOcupado> ocupado(std::in_place);
     m_produtos.fecha();
     try {
         m_produtos.abre(m_db, Clientes::sqlConsultaProduto,
@@ -48,11 +51,9 @@ void TFormConsultaProduto::Pesquisa()
         if (m_produtos.rowCount() > 0)
             ui->DBGrid1->setCurrentIndex(m_produtos.index(0, 0));
     } catch (const DbError& e) {
-        QApplication::restoreOverrideCursor();
+        ocupado.reset();
         Mensagem(QStringLiteral("Informe o erro ao administrador do sistema = ") + e.text());
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 bool TFormConsultaProduto::eventFilter(QObject* watched, QEvent* event)
