@@ -30,7 +30,6 @@ const QString kPrograma = QStringLiteral("Vortan");
 
 void mensagemSimples(const QString& texto) { Mensagem(texto, kPrograma, MsgIcon::None); }
 
-
 // The state selected when the state box is entered. Head office's state, SC: its IBGE
 // code is the key of `uf`.
 int estadoPadrao() { return Settings::value(QStringLiteral("customers/estado_padrao_id"), 42).toInt(); }
