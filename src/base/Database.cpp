@@ -58,11 +58,6 @@ QVariant findParam(const SqlParams& params, const QString& name)
 }
 }  // namespace
 
-DbError::DbError(const QString& text, int nativeCode)
-    : std::runtime_error(text.toStdString()), m_text(text), m_code(nativeCode)
-{
-}
-
 bool DbError::connectionLost() const
 {
     return m_code == kServerGone || m_code == kServerLost || m_code == kConnectionKilled

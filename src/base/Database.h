@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConnectionProfile.h"
+#include "Erro.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -8,18 +9,15 @@
 #include <QVariant>
 
 #include <functional>
-#include <stdexcept>
 
 // A failed statement or connection; `text()` is the server's or driver's message.
-class DbError : public std::runtime_error {
+class DbError : public ErroTexto {
 public:
-    DbError(const QString& text, int nativeCode = 0);
-    QString text() const { return m_text; }
+    DbError(const QString& text, int nativeCode = 0) : ErroTexto(text), m_code(nativeCode) {}
     int nativeCode() const { return m_code; }
     bool connectionLost() const;
 
 private:
-    QString m_text;
     int m_code;
 };
 

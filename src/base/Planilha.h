@@ -1,22 +1,19 @@
 #pragma once
 
+#include "Erro.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
 
-#include <stdexcept>
 
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
-class PlanilhaError : public std::runtime_error {
+class PlanilhaError : public ErroTexto {
 public:
-    explicit PlanilhaError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using ErroTexto::ErroTexto;
 };
 
 // A real .xlsx file with one sheet. Rows and columns start at 1, as spreadsheet cells do.

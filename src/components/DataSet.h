@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "Erro.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
@@ -10,7 +11,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 // Field types as the grid tells them apart; MySQL columns map as: INT, MEDIUMINT, SMALLINT,
 // TINYINT -> ftInteger; BIGINT -> ftLargeint; DOUBLE, FLOAT, DECIMAL -> ftFloat; DATE -> ftDate;
@@ -34,13 +34,9 @@ enum class TFieldType {
 enum class TFieldKind { fkData, fkCalculated, fkLookup };
 
 // An error of a component, shown to the user as its text.
-class ComponentError : public std::runtime_error {
+class ComponentError : public ErroTexto {
 public:
-    explicit ComponentError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using ErroTexto::ErroTexto;
 };
 
 class DataSet;

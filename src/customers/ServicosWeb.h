@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Erro.h"
+
 #include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 #include <QUrl>
 
-#include <stdexcept>
 
 // Addresses of the company-registry (ReceitaWS) and postal-code (ViaCEP) services and the
 // time a lookup may take, from the settings file, section [services].
@@ -21,13 +22,9 @@ struct ConfigServicos {
 };
 
 // The request did not get an HTTP answer: no connection, time-out, broken transfer.
-class ErroServico : public std::runtime_error {
+class ErroServico : public ErroTexto {
 public:
-    explicit ErroServico(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using ErroTexto::ErroTexto;
 };
 
 struct RespostaHttp {
@@ -40,13 +37,9 @@ struct RespostaHttp {
 RespostaHttp HttpGet(const QUrl& url, int timeoutMs);
 
 // A member that cannot be read.
-class ErroCampoJSON : public std::runtime_error {
+class ErroCampoJSON : public ErroTexto {
 public:
-    explicit ErroCampoJSON(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using ErroTexto::ErroTexto;
 };
 
 // One member of a JSON object as text: a string as it is, a number or a boolean as its
