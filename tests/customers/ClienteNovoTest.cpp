@@ -2,6 +2,7 @@
 #include "MessageRecorder.h"
 #include "Session.h"
 #include "Relatorio.h"
+#include "XlsxReader.h"
 #include "UnitClienteNovo.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -560,10 +560,7 @@ TEST_F(ClienteNovoTest, DeleteAsksFirstAndRemovesTheSelectedCustomer)
 namespace {
 QString parteDaPlanilha(const QString& arquivo, const QString& parte)
 {
-    QProcess unzip;
-    unzip.start("unzip", {"-p", arquivo, parte});
-    unzip.waitForFinished();
-    return QString::fromUtf8(unzip.readAllStandardOutput());
+    return QString::fromUtf8(ParteXlsx(arquivo, parte));
 }
 }  // namespace
 

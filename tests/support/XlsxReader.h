@@ -22,5 +22,8 @@ struct XlsxSheet {
     bool tem(const QString& ref) const { return cells.contains(ref); }
 };
 
+// One part of the file ("xl/sharedStrings.xml") as it is stored; throws std::runtime_error.
+QByteArray ParteXlsx(const QString& arquivo, const QString& parte);
+
 // Unzips and reads the workbook; throws std::runtime_error when it cannot.
 XlsxSheet LeXlsx(const QString& arquivo);

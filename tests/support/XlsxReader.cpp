@@ -6,8 +6,7 @@
 
 #include <stdexcept>
 
-namespace {
-QByteArray part(const QString& file, const QString& name)
+QByteArray ParteXlsx(const QString& file, const QString& name)
 {
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, name});
@@ -15,6 +14,8 @@ QByteArray part(const QString& file, const QString& name)
         throw std::runtime_error(("unzip failed for " + name).toStdString());
     return unzip.readAllStandardOutput();
 }
+
+namespace {
 
 QStringList sharedStrings(const QByteArray& xml)
 {
@@ -55,13 +56,13 @@ XlsxSheet LeXlsx(const QString& arquivo)
     XlsxSheet sheet;
     QStringList strings;
     try {
-        strings = sharedStrings(part(arquivo, QStringLiteral("xl/sharedStrings.xml")));
+        strings = sharedStrings(ParteXlsx(arquivo, QStringLiteral("xl/sharedStrings.xml")));
     } catch (const std::runtime_error&) {
         // a sheet without any text has no shared strings part
     }
 
     {
-        QXmlStreamReader r(part(arquivo, QStringLiteral("xl/styles.xml")));
+        QXmlStreamReader r(ParteXlsx(arquivo, QStringLiteral("xl/styles.xml")));
         QList<bool> fontsBold;
         bool inFonts = false, inXfs = false;
         while (!r.atEnd()) {
@@ -86,7 +87,7 @@ XlsxSheet LeXlsx(const QString& arquivo)
         }
     }
 
-    QXmlStreamReader r(part(arquivo, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QXmlStreamReader r(ParteXlsx(arquivo, QStringLiteral("xl/worksheets/sheet1.xml")));
     QString ref;
     XlsxCell cell;
     while (!r.atEnd()) {
