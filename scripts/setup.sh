@@ -23,6 +23,7 @@ SUDO=()
 [[ "$(id -u)" -ne 0 ]] && SUDO=(sudo)
 echo "Installing: ${missing[*]}"
 "${SUDO[@]}" apt-get update -qq
-# The server package must not start a system service: our scripts run a private instance.
+# Debian's server package may start its own service; nothing here uses it: our scripts run a
+# private instance on another port.
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

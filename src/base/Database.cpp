@@ -107,14 +107,29 @@ void Database::connect()
 
 void Database::open()
 {
-    if (!isOpen())
+    if (isOpen())
+        return;
+    if (!m_linkDown) {
         connect();
+        return;
+    }
+    try {
+        connect();
+    } catch (const DbError&) {
+        if (connectionLost)
+            connectionLost(false);
+        throw;
+    }
+    m_linkDown = false;
+    if (connectionLost)
+        connectionLost(true);
 }
 
 void Database::close()
 {
     handle().close();
     m_inTransaction = false;
+    m_linkDown = false;
 }
 
 bool Database::reconnect()
@@ -122,8 +137,10 @@ bool Database::reconnect()
     handle().close();
     try {
         connect();
+        m_linkDown = false;
         return true;
     } catch (const DbError&) {
+        m_linkDown = true;
         return false;
     }
 }
@@ -282,6 +299,9 @@ qint64 Database::serverConnectionId()
 
 void Database::begin()
 {
+    // A second START TRANSACTION would silently commit the open one.
+    if (m_inTransaction)
+        throw DbError(QStringLiteral("Já existe uma transação aberta nesta conexão"));
     open();
     run(QStringLiteral("START TRANSACTION"));
     m_inTransaction = true;

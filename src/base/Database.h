@@ -65,7 +65,8 @@ public:
 
     // Runs after every successful connect, on this connection.
     std::function<void(Database&)> afterConnect;
-    // Told of every lost connection after the reconnect attempt, with its outcome.
+    // Told of every lost connection after the reconnect attempt, with its outcome; a statement
+    // that finds the link still down after a failed reconnect is another lost connection.
     std::function<void(bool reconnected)> connectionLost;
 
     QSqlDatabase handle() const;
@@ -78,6 +79,7 @@ private:
     QString m_name;
     ConnectionProfile m_profile;
     bool m_inTransaction = false;
+    bool m_linkDown = false;  // the last reconnect failed
     quint64 m_statements = 0;
 };
 

@@ -8,9 +8,12 @@
 namespace {
 QString g_path;
 
+// An unquoted value with commas is read back as a list; joined, a password such as
+// "ab,cd" stays what was typed.
 QString text(const QString& key, const QString& fallback = {})
 {
-    return Settings::value(key, fallback).toString();
+    const QVariant v = Settings::value(key, fallback);
+    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
 }
 
 Settings::BackOffice backOffice(const QString& section, const Settings::BackOffice& defaults)

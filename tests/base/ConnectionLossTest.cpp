@@ -47,13 +47,13 @@ TEST_F(ConnectionLossTest, ReconnectsAndReRunsAStatementOutsideATransaction)
         << "the reconnect runs the after-connect step again";
 }
 
-TEST_F(ConnectionLossTest, SeventhLossInARowWarnsAndKeepsWarning)
+TEST_F(ConnectionLossTest, SeventhLossWhileTheLinkStaysDownWarnsAndKeepsWarning)
 {
+    dm.MyConnection1.open();
+    killMain();
+    dm.MyConnection1.setProfile(down());
+    // the statement that meets the loss, then every statement that finds the link still down
     for (int loss = 1; loss <= 8; ++loss) {
-        dm.MyConnection1.setProfile(schema.profile());
-        dm.MyConnection1.open();
-        killMain();
-        dm.MyConnection1.setProfile(down());
         EXPECT_THROW(dm.MyConnection1.query("SELECT 1"), DbError) << loss;
         if (loss <= 6) {
             EXPECT_EQ(dm.ContConexao, loss);
@@ -64,6 +64,21 @@ TEST_F(ConnectionLossTest, SeventhLossInARowWarnsAndKeepsWarning)
             EXPECT_EQ(messages.last(), QString::fromUtf8(Tdm::kMsgConexaoFalhando));
         }
     }
+}
+
+TEST_F(ConnectionLossTest, LinkBackBeforeTheSeventhLossResetsTheCounter)
+{
+    dm.MyConnection1.open();
+    killMain();
+    dm.MyConnection1.setProfile(down());
+    for (int loss = 1; loss <= 5; ++loss)
+        EXPECT_THROW(dm.MyConnection1.query("SELECT 1"), DbError);
+    EXPECT_EQ(dm.ContConexao, 5);
+
+    dm.MyConnection1.setProfile(schema.profile());
+    EXPECT_EQ(dm.MyConnection1.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+    EXPECT_EQ(dm.ContConexao, 0);
+    EXPECT_TRUE(messages.entries.isEmpty());
 }
 
 TEST_F(ConnectionLossTest, LossInsideATransactionCommitsNothing)

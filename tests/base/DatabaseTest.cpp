@@ -91,6 +91,9 @@ TEST_F(DatabaseTest, TransactionGuardCommitsOrRollsBack)
     {
         Transaction tx(db);
         db.execute("INSERT INTO t (s) VALUES ('dropped')");
+        // a nested START TRANSACTION would commit 'dropped' behind the guard's back
+        EXPECT_THROW(Transaction nested(db), DbError);
+        EXPECT_TRUE(db.inTransaction());
     }
     EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(s) FROM t").toString(), "kept");
     EXPECT_FALSE(db.inTransaction());

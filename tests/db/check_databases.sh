@@ -4,7 +4,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 HOST="${VORTAN_TEST_DB_HOST:-127.0.0.1}"
-PORT="${VORTAN_TEST_DB_PORT:-33306}"
+# No default port: the names are the demo's own, and the demo server must never be reloaded by a test.
+PORT="${VORTAN_TEST_DB_PORT:?set by scripts/test.sh}"
 
 as() { local user="$1" password="$2"; shift 2; mariadb --no-defaults --default-character-set=utf8mb4 -h"$HOST" -P"$PORT" -u"$user" -p"$password" "$@"; }
 root() { as "${VORTAN_TEST_DB_USER:-root}" "${VORTAN_TEST_DB_PASSWORD:-vortan-root}" "$@"; }
