@@ -136,7 +136,10 @@ void TFormLogin::FormActivate() { CarregaLogin(); }
 
 bool TFormLogin::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EdSenha && event->type() == QEvent::FocusIn)
+    // The window getting active again (after a message box, say) is not entering the box:
+    // a backup that cannot be deleted would otherwise bring its message back forever.
+    if (watched == EdSenha && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         ExcluiBackups();
     return QDialog::eventFilter(watched, event);
 }

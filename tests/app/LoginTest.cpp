@@ -4,9 +4,9 @@
 #include "Teclado.h"
 #include "UnitLogin.h"
 
-#include <gtest/gtest.h>
-
 #include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +14,8 @@
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 namespace {
 class LoginTest : public ::testing::Test {
@@ -307,4 +309,17 @@ TEST_F(LoginTest, BackupsGoAtStartAndWhenThePasswordGetsFocus)
     QApplication::processEvents();
     EXPECT_FALSE(pasta.existe(NomeExecutavelAnterior()));
     EXPECT_TRUE(recorder.entries.isEmpty());
+
+    // A backup that cannot go is reported once; the window coming back active after the
+    // message box is not a new entry into the box.
+    login.EdEmail->setFocus();
+    ASSERT_TRUE(QDir(pasta.dir.path()).mkpath(NomeExecutavelAnterior() + "/preso"));
+    login.EdSenha->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(recorder.entries.size(), 1);
+    EXPECT_TRUE(recorder.last().startsWith("Erro Função Excluir Vortan Backups " + NomeExecutavelAnterior()))
+        << recorder.last().toStdString();
+    QFocusEvent reativada(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(login.EdSenha, &reativada);
+    EXPECT_EQ(recorder.entries.size(), 1);
 }
