@@ -67,11 +67,9 @@ RespostaHttp HttpGet(const QUrl& url, int timeoutMs)
         throw ErroServico(QStringLiteral("O serviço %1 não respondeu em %2 segundos.")
                               .arg(url.host())
                               .arg(timeoutMs / 1000.0, 0, 'g', 3));
-    // Content and server errors (4xx, 5xx) come with an answer whose body tells the rest.
-    const bool respostaHttp = falha == QNetworkReply::NoError
-        || (status.isValid()
-            && ((falha >= QNetworkReply::ContentAccessDenied && falha <= QNetworkReply::UnknownContentError)
-                || (falha >= QNetworkReply::InternalServerError && falha <= QNetworkReply::UnknownServerError)));
+    // Any HTTP error status (4xx, 5xx) is an answer whose body tells the rest; Qt files some
+    // of them (400, 418) under protocol errors, so the status decides, not the error class.
+    const bool respostaHttp = falha == QNetworkReply::NoError || (status.isValid() && r.status >= 400);
     if (!respostaHttp)
         throw ErroServico(QStringLiteral("Falha ao consultar o serviço %1: %2").arg(url.host(), textoErro));
     return r;

@@ -76,7 +76,9 @@ TEST(HttpGet, AsksForJsonReturnsErrorStatusBodiesAndFailsOnTransportErrors)
 {
     ServicosFalsos servicos;
     servicos.respostas["/ok"] = StubHttpServer::json(R"({"a":1})");
-    servicos.respostas["/nao"] = StubHttpServer::json(R"({"status":"ERROR"})", 404);
+    const QList<int> statusDeErro{400, 404, 418, 429, 500};
+    for (int status : statusDeErro)
+        servicos.respostas["/nao" + QByteArray::number(status)] = StubHttpServer::json(R"({"status":"ERROR"})", status);
     StubHttpServer::Response lenta = StubHttpServer::json("{}");
     lenta.delayMs = 3000;
     servicos.respostas["/lenta"] = lenta;
@@ -90,9 +92,11 @@ TEST(HttpGet, AsksForJsonReturnsErrorStatusBodiesAndFailsOnTransportErrors)
     EXPECT_EQ(ok.corpo, R"({"a":1})");
     EXPECT_EQ(servicos.servidor.requests.value(0).headers.value("accept"), "application/json");
 
-    const RespostaHttp nao = HttpGet(QUrl(base + "/nao"), 2000);
-    EXPECT_EQ(nao.status, 404);
-    EXPECT_EQ(nao.corpo, R"({"status":"ERROR"})");
+    for (int status : statusDeErro) {
+        const RespostaHttp nao = HttpGet(QUrl(base + "/nao" + QString::number(status)), 2000);
+        EXPECT_EQ(nao.status, status);
+        EXPECT_EQ(nao.corpo, R"({"status":"ERROR"})") << status;
+    }
 
     QElapsedTimer relogio;
     relogio.start();
