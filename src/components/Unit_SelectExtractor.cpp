@@ -7,21 +7,29 @@
 
 namespace {
 
+// Length of the escape sequence starting at i inside a literal: a doubled closing mark or,
+// as the server reads literals, a backslash and the character after it; 0 when none.
+qsizetype escapeAt(const QString& s, qsizetype i, QChar quote)
+{
+    if (i + 1 >= s.size())
+        return 0;
+    return s[i] == u'\\' || (s[i] == quote && s[i + 1] == quote) ? 2 : 0;
+}
+
 // Literal and parenthesis tracking shared by every scan of the extractor.
 struct Scanner {
     QChar quote;  // null outside a literal
     int depth = 0;
     bool outsideLiteral() const { return quote.isNull(); }
-    // Consumes the character at i (and an escaped quote after it); returns the next position.
+    // Consumes the character at i (or a whole escape sequence); returns the next position.
     qsizetype step(const QString& s, qsizetype i)
     {
         const QChar c = s[i];
         if (!quote.isNull()) {
-            if (c == quote) {
-                if (i + 1 < s.size() && s[i + 1] == quote)
-                    return i + 2;
+            if (const qsizetype esc = escapeAt(s, i, quote))
+                return i + esc;
+            if (c == quote)
                 quote = QChar();
-            }
             return i + 1;
         }
         if (c == u'\'' || c == u'"')
@@ -69,15 +77,14 @@ QString TSQLSelectExtractor::RemoveComments(const QString& SQL) const
     while (i < n) {
         const QChar c = SQL[i];
         if (!quote.isNull()) {
-            out += c;
-            if (c == quote) {
-                if (i + 1 < n && SQL[i + 1] == quote) {
-                    out += SQL[i + 1];
-                    i += 2;
-                    continue;
-                }
-                quote = QChar();
+            if (const qsizetype esc = escapeAt(SQL, i, quote)) {
+                out += SQL.mid(i, esc);
+                i += esc;
+                continue;
             }
+            out += c;
+            if (c == quote)
+                quote = QChar();
             ++i;
             continue;
         }
@@ -198,8 +205,14 @@ QStringList TSQLSelectExtractor::SplitFields(const QString& text) const
             list << t;
         piece.clear();
     };
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (!quote.isNull()) {
+            if (const qsizetype esc = escapeAt(text, i, quote)) {
+                piece += text.mid(i, esc);
+                i += esc - 1;
+                continue;
+            }
             piece += c;
             if (c == quote)
                 quote = QChar();

@@ -230,6 +230,17 @@ TEST_F(GridSearchTest, HostileValuesStayValues)
         EXPECT_EQ(q.RecordCount(), 0);
         grid.CleanFilters(true, {});
     }
+    // the extractor reads the server's escapes: a value cannot end its literal early and
+    // let a title click carry the rest of it out as SQL
+    grid.FUseNewSQLExtrator = true;
+    const QString fuga = "') GROUP BY') OR 1=1 #";
+    grid.SearchColumn(column("nome"), "LIKE", fuga, {});
+    grid.TitleClickOrder(column("nome"));
+    EXPECT_EQ(q.SQL[1], "WHERE a.status = 'E' and (b.nome LIKE " + db.literal("%" + fuga + "%") + ")");
+    EXPECT_EQ(q.SQL.last(), "ORDER BY b.nome ASC");
+    EXPECT_EQ(q.RecordCount(), 0);
+    grid.CleanFilters(true, {});
+    grid.FUseNewSQLExtrator = false;
     // a pasted array of a text column keeps every piece a literal
     grid.SearchColumn(column("nome"), "IN", QVariantList{"x\\", ") OR 1=1 -- "}, {});
     EXPECT_EQ(q.SQL[1], "WHERE a.status = 'E' and (b.nome IN ('x\\\\',') OR 1=1 -- '))");

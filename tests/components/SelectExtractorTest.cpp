@@ -67,6 +67,9 @@ TEST(SelectExtractor, SubqueriesLiteralsAndComments)
         {"SELECT a, (SELECT max(b) FROM u) AS m FROM t", true, "SELECT a, (SELECT max(b)", {"a", "(SELECT max(b)"}},
         {"SELECT 'x FROM y' AS s, b FROM t", false, "SELECT 'x FROM y' AS s, b", {"'x FROM y' AS s", "b"}},
         {"SELECT 'it''s, FROM' AS s FROM t", false, "SELECT 'it''s, FROM' AS s", {"'it''s, FROM' AS s"}},
+        // the server reads a backslash as escaping the next character, a quote included
+        {"SELECT 'it\\'s, FROM', 'x\\\\' AS s FROM t", false, "SELECT 'it\\'s, FROM', 'x\\\\' AS s",
+         {"'it\\'s, FROM'", "'x\\\\' AS s"}},
         {"SELECT a --comment\r\nFROM t", false, "SELECT a", {"a"}},
         {"SELECT a /* FROM x */, b FROM t", false, "SELECT a , b", {"a", "b"}},
         {"SELECT concat(a, ',', b) c, d FROM t", false, "SELECT concat(a, ',', b) c, d", {"concat(a, ',', b) c", "d"}},
@@ -92,6 +95,7 @@ TEST(SelectExtractor, CleaningCollapsesBlanksBeforeLineBreaks)
     // the line feed that survives the comment becomes a blank after the collapse
     EXPECT_EQ(x.CleanSQL("  SELECT  a --c\r\nFROM   t  "), "SELECT a  FROM t");
     EXPECT_EQ(x.CleanSQL("SELECT '--x' , \"/*y*/\" FROM t"), "SELECT '--x' , \"/*y*/\" FROM t");
+    EXPECT_EQ(x.CleanSQL("SELECT '\\' --x' FROM t"), "SELECT '\\' --x' FROM t");
     EXPECT_EQ(x.CleanSQL("SELECT a\tFROM t"), "SELECT a\tFROM t");
     EXPECT_EQ(x.CleanSQL("SELECT a /* open"), "SELECT a");
 }
@@ -111,6 +115,8 @@ TEST(SelectExtractor, ClauseGetters)
         {"where", "SELECT * FROM t WHERE a IN (SELECT x FROM u ORDER BY x) ORDER BY b", true,
          "WHERE a IN (SELECT x FROM u ORDER BY x)"},
         {"where", "SELECT * FROM t WHERE a = 'x ORDER BY y' GROUP BY a", true, "WHERE a = 'x ORDER BY y'"},
+        {"where", "SELECT * FROM t WHERE a = '\\') GROUP BY b' ORDER BY c", true, "WHERE a = '\\') GROUP BY b'"},
+        {"group", "SELECT * FROM t WHERE a = '\\') GROUP BY b' ORDER BY c", true, ""},
         {"where", "SELECT * FROM t WHERE a = 1 HAVING x LIMIT 3", true, "WHERE a = 1"},
         {"where", "SELECT * FROM t WHERE", true, ""},
         {"order", "SELECT * FROM t ORDER BY b DESC LIMIT 10", true, "ORDER BY b DESC"},
