@@ -4,6 +4,7 @@
 #include "SqlText.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 
 namespace {
@@ -548,7 +549,8 @@ void NDBGridEngine::LimitBeforeOpen(DataSet& ds)
     if (EvBeforeOpen)
         EvBeforeOpen(ds);
     Query* q = qobject_cast<Query*>(&ds);
-    if (Limit.Value <= 0 || !q)
+    // without a connection the open itself reports it
+    if (Limit.Value <= 0 || !q || !q->Connection)
         return;
     QString S = q->Text();
     S.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -565,7 +567,10 @@ void NDBGridEngine::LimitBeforeOpen(DataSet& ds)
                                                    + st.Alias + u' ' + st.Where,
                                                q->Params);
     const qint64 n = reg.toLongLong();
-    const qsizetype cut = S.indexOf(QStringLiteral("LIMIT"), 0, Qt::CaseInsensitive);
+    // only the statement's own closing limit goes: a searched word such as "limite" stays
+    static const QRegularExpression closingLimit(QStringLiteral("\\bLIMIT\\s+\\d+(\\s*,\\s*\\d+)?\\s*$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const qsizetype cut = S.indexOf(closingLimit);
     if (cut >= 0)
         S = S.left(cut);
     // compared without the blanks a previous limit left at the end
@@ -592,7 +597,6 @@ bool NDBGridEngine::LimitKeyCondition(const QString& alias, const QString& table
             " SELECT t.#FIELD FROM  (  \tSELECT #FIELD FROM #TABLE #WHERE ORDER BY #FIELD DESC LIMIT 0,#LIMIT  ) AS t  "
             "ORDER BY t.#FIELD LIMIT 1 ");
         sql.replace(QStringLiteral("#TABLE"), alias.isEmpty() ? tableName : tableName + u' ' + alias);
-        sql.replace(QStringLiteral("#WHERE"), whereClause);
     } else {
         sql = QStringLiteral(
             " SELECT t.#FIELD FROM (SELECT #FIELD FROM #TABLE ORDER BY #FIELD DESC LIMIT #LIMIT) AS t ORDER BY t.#FIELD "
@@ -602,6 +606,8 @@ bool NDBGridEngine::LimitKeyCondition(const QString& alias, const QString& table
     sql.replace(QStringLiteral("#FIELD"), Limit.PrimaryKey);
     sql.replace(QStringLiteral("#LIMIT"), QString::number(Limit.Value));
     sql.remove(u'\t');
+    // last, so that a searched value holding "#FIELD", "#LIMIT" or a tab stays as typed
+    sql.replace(QStringLiteral("#WHERE"), whereClause);
     const qint64 K = q->Connection->scalar(sql, q->Params).toLongLong();
     if (K <= 0)
         return result;

@@ -341,6 +341,11 @@ TEST_F(GridSearchTest, RecordLimitCountPath)
     EXPECT_EQ(db.statementCount(), beforeSearch + 2);
     EXPECT_EQ(q.Text(), "SELECT * FROM pedido p  WHERE (p.x = 1)  ORDER BY x  LIMIT 3\r\n");
     EXPECT_EQ(ids(), QStringList({"1", "2", "4"}));
+    // a searched word holding "limit" is not taken for the statement's limit
+    grid.SearchColumn(column("status"), "LIKE", "limite", {});
+    EXPECT_EQ(q.Text(),
+              "SELECT * FROM pedido p  WHERE (p.x = 1) and (p.status LIKE '%limite%')  ORDER BY x,status  LIMIT 3\r\n");
+    EXPECT_EQ(q.RecordCount(), 0);
 
     // fewer rows than the limit: the offset stops at 0
     grid.Limit.Value = 10;
@@ -366,6 +371,11 @@ TEST_F(GridSearchTest, RecordLimitKeyPath)
     grid.SearchColumn(column("status"), "=", "E", {});
     EXPECT_EQ(q.Text(), "SELECT * FROM pedido p  WHERE p.x = 1 and (p.status = 'E')  AND (id >= 1) ORDER BY status\r\n");
     EXPECT_EQ(ids(), QStringList({"1", "2", "5"}));
+    // the key look-up searches the value as typed, never its "#LIMIT" turned into the limit
+    db.execute("INSERT INTO pedido (idpessoa, status, valor, dt, x) VALUES (1, '3', 1, '2024-01-01', 1)");
+    grid.SearchColumn(column("status"), "=", "#LIMIT", {});
+    EXPECT_TRUE(q.Text().endsWith(" LIMIT 3\r\n")) << "no key for a value no row holds: " << q.Text().toStdString();
+    EXPECT_EQ(q.RecordCount(), 0);
 
     // no key found: the count path takes over
     db.execute("DELETE FROM pedido");
