@@ -302,7 +302,10 @@ QString NDBGridEngine::BuildWhereClause()
             L = p.NomeDoCampo;
             R = !TrimBlanks(p.NomeDoCampoFim).isEmpty() ? p.NomeDoCampoFim : p.TextoPesquisado;
             if (isLikeOperator(p.Operador)) {
-                p.Condicao = u'(' + L + QStringLiteral(" = ") + QString(R).replace(u'%', u'*') + u')';
+                // the local filter knows no pattern escape: a typed backslash is one again
+                p.Condicao = u'(' + L + QStringLiteral(" = ")
+                             + QString(R).replace(u'%', u'*').replace(QStringLiteral("\\\\\\\\"), QStringLiteral("\\\\"))
+                             + u')';
             } else if (isBetweenOperator(p.Operador) && p.Valores.size() == 2) {
                 p.Condicao = u'(' + sqltext::upperSameLength(L) + QStringLiteral(" >= ")
                              + sqltext::upperSameLength(p.Valores[0]) + QStringLiteral(" AND ") + p.NomeDoCampo

@@ -273,6 +273,12 @@ TEST_F(GridSearchTest, FilterModeFiltersLocally)
     EXPECT_EQ(q.RecordCount(), 5);
     EXPECT_EQ(q.SQL, QStringList({"SELECT b.nome, a.valor, a.id FROM pedido a LEFT JOIN pessoa b ON b.id = a.idpessoa "
                                   "ORDER BY a.id "}));
+    // a backslash is found as the character it is
+    db.execute("UPDATE pessoa SET nome = 'c:\\\\dir' WHERE id = 3");
+    q.Close();
+    q.Open();
+    grid.SearchColumn(column("nome"), "LIKE", "c:\\d", {});
+    EXPECT_EQ(ids(), QStringList({"3"}));
 }
 
 TEST_F(GridSearchTest, ExtractorModeMapsVisibleNamesToColumns)
