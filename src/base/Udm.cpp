@@ -21,7 +21,7 @@ void Tdm::MyConnection1ConnectionLost(bool connected)
 {
     // Past six losses in a row the counter stays put, so the warning repeats at every further loss.
     if (ContConexao > 5) {
-        MsgErro(QString::fromUtf8(kMsgConexaoFalhando));
+        Mensagem(QString::fromUtf8(kMsgConexaoFalhando), QStringLiteral("Atenção"), MsgIcon::Warning);
         return;
     }
     ContConexao = connected ? 0 : ContConexao + 1;

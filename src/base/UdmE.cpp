@@ -16,7 +16,12 @@ Tdme::Tdme() : ConExt(QStringLiteral("ConExt"))
     // Until a screen calls TryConnectDB, a query on ConExt connects to the ERP with these settings.
     const Settings::BackOffice erp = Settings::erpProfile();
     ConnectionProfile p = erp.base;
-    p.host = markerPresent(Settings::globalMarkerPath()) ? erp.internalHost : erp.externalHost;
+    if (markerPresent(Settings::globalMarkerPath())) {
+        p.host = erp.internalHost;
+        p.port = erp.internalPort;
+    } else {
+        p.host = erp.externalHost;
+    }
     ConExt.setProfile(p);
     // The back office's grouped statements rely on the same relaxed mode as the main connection.
     ConExt.afterConnect = MyConnection1AfterConnect;

@@ -62,6 +62,7 @@ TEST_F(ConnectionLossTest, SeventhLossWhileTheLinkStaysDownWarnsAndKeepsWarning)
             EXPECT_EQ(dm.ContConexao, 6);
             ASSERT_EQ(messages.entries.size(), loss - 6);
             EXPECT_EQ(messages.last(), QString::fromUtf8(Tdm::kMsgConexaoFalhando));
+            EXPECT_EQ(messages.entries.last().caption, QString::fromUtf8("Atenção"));
         }
     }
 }

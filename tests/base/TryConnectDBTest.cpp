@@ -78,7 +78,11 @@ TEST_F(TryConnectDBTest, MarkerBesideTheExecutableSelectsTheInternalAddress)
 TEST_F(TryConnectDBTest, GlobalMarkerChoosesTheAddressOfTheImplicitConnection)
 {
     configure("127.0.0.2", "127.0.0.3", "127.0.0.1");  // external host: 127.0.0.9, nothing there
-    QSettings(Settings::path(), QSettings::IniFormat).setValue("markers/global", dir.filePath("global.txt"));
+    {
+        QSettings s(Settings::path(), QSettings::IniFormat);
+        s.setValue("markers/global", dir.filePath("global.txt"));
+        s.setValue("erp/port", 1);  // the internal address goes with the internal port
+    }
     {
         Tdme me;
         EXPECT_THROW(me.ConExt.query("SELECT 1"), DbError) << "without the marker: the external address";
