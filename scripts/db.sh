@@ -10,6 +10,8 @@ DIR="${VORTAN_DB_DIR:-$ROOT/.local/mariadb}"
 PORT="${VORTAN_DB_PORT:-33306}"
 SOCK="$DIR/mysqld.sock"
 PIDFILE="$DIR/mysqld.pid"
+# root over TCP for the tests and tools; the password is local to this private instance
+ROOT_PASSWORD=vortan-root
 
 client() { mariadb --no-defaults -uroot --socket="$SOCK" "$@"; }
 
@@ -32,8 +34,7 @@ start() {
         >/dev/null 2>&1 &
     for _ in $(seq 1 120); do
         if client -e 'SELECT 1' >/dev/null 2>&1; then
-            # root over TCP for the tests and tools; the password is local to this private instance
-            client -e "CREATE USER IF NOT EXISTS 'root'@'127.0.0.1' IDENTIFIED BY 'vortan-root';
+            client -e "CREATE USER IF NOT EXISTS 'root'@'127.0.0.1' IDENTIFIED BY '$ROOT_PASSWORD';
                        GRANT ALL ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION;"
             return 0
         fi
@@ -50,14 +51,10 @@ stop() {
     fi
 }
 
+# Shell assignments: scripts take them with eval.
 env_() {
-    cat <<ENV
-VORTAN_DB_HOST=127.0.0.1
-VORTAN_DB_PORT=$PORT
-VORTAN_DB_SOCKET=$SOCK
-VORTAN_DB_ROOT_USER=root
-VORTAN_DB_ROOT_PASSWORD=vortan-root
-ENV
+    printf 'VORTAN_DB_HOST=127.0.0.1\nVORTAN_DB_PORT=%s\nVORTAN_DB_SOCKET=%q\n' "$PORT" "$SOCK"
+    printf 'VORTAN_DB_ROOT_USER=root\nVORTAN_DB_ROOT_PASSWORD=%q\n' "$ROOT_PASSWORD"
 }
 
 # Loads the three databases with their schema and demo data. A database that already

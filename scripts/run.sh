@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
 "$ROOT/scripts/build.sh"
 "$ROOT/scripts/db.sh" load
-PORT="${VORTAN_DB_PORT:-33306}"
+PORT="$("$ROOT/scripts/db.sh" env | sed -n 's/^VORTAN_DB_PORT=//p')"
 
 CONFIG="$ROOT/.local/vortan.ini"
 if [[ ! -f "$CONFIG" ]]; then

@@ -21,7 +21,8 @@ cleanup() { "$ROOT/scripts/db.sh" stop || true; rm -rf "$TMP"; }
 trap cleanup EXIT
 "$ROOT/scripts/db.sh" start
 
-export VORTAN_TEST_DB_HOST=127.0.0.1 VORTAN_TEST_DB_PORT="$PORT"
-export VORTAN_TEST_DB_USER=root VORTAN_TEST_DB_PASSWORD=vortan-root
+eval "$("$ROOT/scripts/db.sh" env)"
+export VORTAN_TEST_DB_HOST="$VORTAN_DB_HOST" VORTAN_TEST_DB_PORT="$VORTAN_DB_PORT"
+export VORTAN_TEST_DB_USER="$VORTAN_DB_ROOT_USER" VORTAN_TEST_DB_PASSWORD="$VORTAN_DB_ROOT_PASSWORD"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$ROOT/build" --output-on-failure -j"$(nproc)" --timeout 600 "$@"
