@@ -48,6 +48,13 @@ QString TAtualizacao::urlArquivo() const
     return base + NomeExecutavelNovo();
 }
 
+QNetworkRequest TAtualizacao::pedido() const
+{
+    QNetworkRequest request{QUrl(urlArquivo())};
+    request.setTransferTimeout(m_timeoutMs);
+    return request;
+}
+
 bool TAtualizacao::ExcluiBackups(QString& erro) const
 {
     for (const QString& nome : {NomeExecutavelAnterior(), NomeExecutavelNovo()}) {
@@ -63,9 +70,7 @@ bool TAtualizacao::ExcluiBackups(QString& erro) const
 TAtualizacao::Tamanho TAtualizacao::ConsultaTamanho(QString& erro)
 {
     QNetworkAccessManager net;
-    QNetworkRequest request{QUrl(urlArquivo())};
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply* reply = net.head(request);
+    QNetworkReply* reply = net.head(pedido());
     EsperaResposta(reply);
     erro = erroHttp(reply);
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -91,9 +96,7 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
     }
 
     QNetworkAccessManager net;
-    QNetworkRequest request{QUrl(urlArquivo())};
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply* reply = net.get(request);
+    QNetworkReply* reply = net.get(pedido());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 recebidos = 0;
     QString falhaEscrita;
@@ -105,30 +108,29 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         emit WorkBegin(length.isValid() ? length.toLongLong() : m_tamanhoAnunciado);
     };
+    // Writes, digests and counts what arrived; false once the file has refused a piece.
+    auto grava = [&](const QByteArray& parte) {
+        if (!falhaEscrita.isEmpty())
+            return false;
+        if (arquivo.write(parte) != parte.size()) {
+            falhaEscrita = arquivo.errorString();
+            return false;
+        }
+        hash.addData(parte);
+        recebidos += parte.size();
+        return true;
+    };
     connect(reply, &QNetworkReply::metaDataChanged, this, inicia);
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         inicia();
-        const QByteArray chunk = reply->readAll();
-        if (!falhaEscrita.isEmpty())
-            return;
-        if (arquivo.write(chunk) != chunk.size()) {
-            falhaEscrita = arquivo.errorString();
+        if (grava(reply->readAll()))
+            emit Work(recebidos);
+        else
             reply->abort();
-            return;
-        }
-        hash.addData(chunk);
-        recebidos += chunk.size();
-        emit Work(recebidos);
     });
     EsperaResposta(reply);
     disconnect(reply, nullptr, this, nullptr);
-    const QByteArray resto = reply->readAll();
-    if (falhaEscrita.isEmpty() && !resto.isEmpty()) {
-        if (arquivo.write(resto) != resto.size())
-            falhaEscrita = arquivo.errorString();
-        hash.addData(resto);
-        recebidos += resto.size();
-    }
+    grava(reply->readAll());
     erro = falhaEscrita.isEmpty() ? erroHttp(reply) : falhaEscrita;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     reply->deleteLater();

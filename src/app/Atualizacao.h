@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QNetworkRequest;
+
 // Files of the automatic update, in the executable's folder: the program, the new version
 // being downloaded and the previous version kept until the next start.
 QString NomeExecutavel();          // "Vortan.exe" on Windows, "Vortan" elsewhere
@@ -38,6 +40,7 @@ signals:
 
 private:
     QString caminho(const QString& nome) const;
+    QNetworkRequest pedido() const;
 
     QString m_pasta;
     QString m_url;

@@ -144,17 +144,19 @@ bool TFormLogin::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Only a logged-in representative, or a way out that ends the program, closes the dialog.
+bool TFormLogin::fechaRecusado() const { return m_linhasRep != 1 && m_saida == Saida::Aberto; }
+
 void TFormLogin::done(int r)
 {
-    // Only a logged-in representative, or a way out that ends the program, closes the dialog.
-    if (m_linhasRep != 1 && m_saida == Saida::Aberto)
+    if (fechaRecusado())
         return;
     QDialog::done(r);
 }
 
 void TFormLogin::closeEvent(QCloseEvent* event)
 {
-    if (m_linhasRep != 1 && m_saida == Saida::Aberto) {
+    if (fechaRecusado()) {
         event->ignore();
         return;
     }

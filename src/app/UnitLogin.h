@@ -67,6 +67,7 @@ private:
     void IdHTTP1WorkEnd();
     QString arquivo(const QString& nome) const;
     void encerra(Saida saida);
+    bool fechaRecusado() const;
 
     Sessao& m_sessao;
     Database& m_db;

@@ -23,11 +23,13 @@ int TConsulta::indiceCampo(const QString& campo) const
     return -1;
 }
 
-bool TConsulta::campoReal(int coluna) const
+bool CampoReal(const QSqlField& campo)
 {
-    const int type = record().field(coluna).metaType().id();
+    const int type = campo.metaType().id();
     return type == QMetaType::Double || type == QMetaType::Float;
 }
+
+bool TConsulta::campoReal(int coluna) const { return CampoReal(record().field(coluna)); }
 
 QVariant TConsulta::valor(int linha, const QString& campo) const
 {

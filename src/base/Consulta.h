@@ -5,6 +5,11 @@
 #include <QHash>
 #include <QSqlQueryModel>
 
+class QSqlField;
+
+// A floating-point column: exported as numbers, formatted with the real masks.
+bool CampoReal(const QSqlField& campo);
+
 // A query's rows for screens, exports and reports: every row fetched at once, with the
 // display label and display format of each column kept by column name (they survive a
 // reopen with new parameters). Qt::DisplayRole gives the formatted text, Qt::EditRole

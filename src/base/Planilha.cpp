@@ -21,6 +21,13 @@ void TPlanilha::check(int code) const
         throw PlanilhaError(QString::fromUtf8(lxw_strerror(lxw_error(code))));
 }
 
+lxw_worksheet* TPlanilha::aba() const
+{
+    if (!m_sheet)
+        throw PlanilhaError(QStringLiteral("planilha não aberta"));
+    return m_sheet;
+}
+
 void TPlanilha::abre(const QString& arquivo, const QString& aba)
 {
     // The writer only touches the file when it closes; find out now whether it can.
@@ -61,9 +68,8 @@ void TPlanilha::mede(int coluna, qsizetype caracteres)
 
 void TPlanilha::texto(int linha, int coluna, const QString& valor, bool negrito)
 {
-    if (!m_sheet)
-        throw PlanilhaError(QStringLiteral("planilha não aberta"));
-    check(worksheet_write_string(m_sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor.toUtf8().constData(),
+    lxw_worksheet* sheet = aba();
+    check(worksheet_write_string(sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor.toUtf8().constData(),
                                  formato(negrito, {})));
     mede(coluna, valor.size());
 }
@@ -101,9 +107,8 @@ void TPlanilha::valor(int linha, int coluna, const QVariant& v)
 
 void TPlanilha::numero(int linha, int coluna, double valor, const QString& formatoNumero, bool negrito)
 {
-    if (!m_sheet)
-        throw PlanilhaError(QStringLiteral("planilha não aberta"));
-    check(worksheet_write_number(m_sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor,
+    lxw_worksheet* sheet = aba();
+    check(worksheet_write_number(sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor,
                                  formato(negrito, formatoNumero)));
     const QString shown = formatoNumero.isEmpty() ? FloatToStr(valor) : FormatFloat(formatoNumero, valor);
     mede(coluna, shown.size());
@@ -111,15 +116,14 @@ void TPlanilha::numero(int linha, int coluna, double valor, const QString& forma
 
 void TPlanilha::formula(int linha, int coluna, const QString& formula, const QString& formatoNumero, bool negrito)
 {
-    if (!m_sheet)
-        throw PlanilhaError(QStringLiteral("planilha não aberta"));
-    check(worksheet_write_formula(m_sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), formula.toUtf8().constData(),
+    lxw_worksheet* sheet = aba();
+    check(worksheet_write_formula(sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), formula.toUtf8().constData(),
                                   formato(negrito, formatoNumero)));
 }
 
 void TPlanilha::largura(int coluna, double caracteres)
 {
-    check(worksheet_set_column(m_sheet, lxw_col_t(coluna - 1), lxw_col_t(coluna - 1), caracteres, nullptr));
+    check(worksheet_set_column(aba(), lxw_col_t(coluna - 1), lxw_col_t(coluna - 1), caracteres, nullptr));
 }
 
 void TPlanilha::ajustaLarguras()

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -45,6 +44,8 @@ public:
     QString arquivo() const { return m_arquivo; }
 
 private:
+    // The open sheet; throws when there is none.
+    lxw_worksheet* aba() const;
     lxw_format* formato(bool negrito, const QString& formatoNumero);
     void check(int code) const;
     void mede(int coluna, qsizetype caracteres);

@@ -3,11 +3,10 @@
 #include "Formato.h"
 #include "Planilha.h"
 
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 
-TColunaRelatorio& TRelatorio::adicionaColuna(const QString& campo, const QString& titulo, double largura,
-                                             Qt::Alignment alinhamento, const QString& mascara, bool soma)
+TColunaRelatorio& TRelatorioImpresso::adicionaColuna(const QString& campo, const QString& titulo, double largura,
+                                                     Qt::Alignment alinhamento, const QString& mascara, bool soma)
 {
     TColunaRelatorio c;
     c.campo = campo;
@@ -20,7 +19,7 @@ TColunaRelatorio& TRelatorio::adicionaColuna(const QString& campo, const QString
     return colunas.last();
 }
 
-void TRelatorio::adicionaLinha(const QVariantMap& linha)
+void TRelatorioImpresso::adicionaLinha(const QVariantMap& linha)
 {
     QVariantMap lower;
     for (auto it = linha.constBegin(); it != linha.constEnd(); ++it)
@@ -28,7 +27,7 @@ void TRelatorio::adicionaLinha(const QVariantMap& linha)
     m_linhas.append(lower);
 }
 
-void TRelatorio::carrega(QSqlQuery& consulta)
+void TRelatorioImpresso::carrega(QSqlQuery& consulta)
 {
     const QSqlRecord r = consulta.record();
     while (consulta.next()) {
@@ -39,18 +38,7 @@ void TRelatorio::carrega(QSqlQuery& consulta)
     }
 }
 
-void TRelatorio::carrega(const QSqlQueryModel& consulta)
-{
-    const QSqlRecord r = consulta.record();
-    for (int i = 0; i < consulta.rowCount(); ++i) {
-        QVariantMap row;
-        for (int c = 0; c < r.count(); ++c)
-            row.insert(r.fieldName(c).toLower(), consulta.QSqlQueryModel::data(consulta.index(i, c), Qt::EditRole));
-        m_linhas.append(row);
-    }
-}
-
-QString TRelatorio::formata(const QVariant& valor, const QString& mascara)
+QString TRelatorioImpresso::formata(const QVariant& valor, const QString& mascara)
 {
     if (!valor.isValid() || valor.isNull())
         return {};
@@ -76,16 +64,7 @@ QString TRelatorio::formata(const QVariant& valor, const QString& mascara)
     return valor.toString();
 }
 
-double TRelatorio::soma(const QString& campo) const
-{
-    double total = 0;
-    const QString key = campo.toLower();
-    for (const QVariantMap& row : m_linhas)
-        total += row.value(key).toDouble();
-    return total;
-}
-
-QStringList TRelatorio::celulas(const QVariantMap& linha) const
+QStringList TRelatorioImpresso::celulas(const QVariantMap& linha) const
 {
     QStringList out;
     for (const TColunaRelatorio& c : colunas)
@@ -93,7 +72,7 @@ QStringList TRelatorio::celulas(const QVariantMap& linha) const
     return out;
 }
 
-bool TRelatorio::temSoma() const
+bool TRelatorioImpresso::temSoma() const
 {
     for (const TColunaRelatorio& c : colunas)
         if (c.soma)
@@ -101,7 +80,7 @@ bool TRelatorio::temSoma() const
     return false;
 }
 
-QStringList TRelatorio::totais(const QList<int>& linhas, const QString& rotulo) const
+QStringList TRelatorioImpresso::totais(const QList<int>& linhas, const QString& rotulo) const
 {
     QStringList out;
     bool labelled = rotulo.isEmpty();
@@ -122,7 +101,7 @@ QStringList TRelatorio::totais(const QList<int>& linhas, const QString& rotulo) 
     return out;
 }
 
-QList<TLinhaImpressao> TRelatorio::monta() const
+QList<TLinhaImpressao> TRelatorioImpresso::monta() const
 {
     QList<TLinhaImpressao> out;
     const bool sums = temSoma();
@@ -158,7 +137,7 @@ QList<TLinhaImpressao> TRelatorio::monta() const
     return out;
 }
 
-void SalvaRelatorioPlanilha(const TRelatorio& relatorio, const QString& arquivo)
+void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo)
 {
     TPlanilha planilha;
     planilha.abre(arquivo);

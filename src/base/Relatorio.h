@@ -8,9 +8,6 @@
 
 #include <functional>
 
-class QAbstractItemModel;
-class QSqlQueryModel;
-
 enum class TOrientacao { Retrato, Paisagem };
 
 struct TColunaRelatorio {
@@ -37,7 +34,7 @@ struct TLinhaImpressao {
 // with display masks, optional groups with subtotals, totals of summed columns and the
 // summary band. Rows come from a query or are added one by one. Painted, previewed,
 // printed and saved as PDF by the ui layer.
-class TRelatorio {
+class TRelatorioImpresso {
 public:
     QString titulo;
     QStringList cabecalho;  // header band lines under the title
@@ -60,13 +57,11 @@ public:
     void limpaDados() { m_linhas.clear(); }
     void adicionaLinha(const QVariantMap& linha);
     void carrega(QSqlQuery& consulta);
-    void carrega(const QSqlQueryModel& consulta);
     int quantidadeLinhas() const { return int(m_linhas.size()); }
     const QVariantMap& linha(int i) const { return m_linhas.at(i); }
 
     // Text of a value with a column's mask (general number format, dates as dd/mm/yyyy).
     static QString formata(const QVariant& valor, const QString& mascara);
-    double soma(const QString& campo) const;
 
     // The body as printed lines: groups, details, subtotals, totals and summary lines.
     QList<TLinhaImpressao> monta() const;
@@ -81,4 +76,4 @@ private:
 
 // The report's columns and rows as a spreadsheet: titles in bold in row 1, one row per
 // data row (TPlanilha::valor). Throws PlanilhaError.
-void SalvaRelatorioPlanilha(const TRelatorio& relatorio, const QString& arquivo);
+void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo);

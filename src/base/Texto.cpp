@@ -14,11 +14,3 @@ QString TrimBlanks(const QString& s)
         --e;
     return s.mid(b, e - b);
 }
-
-QString TrimLeftBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    while (b < s.size() && blank(s[b]))
-        ++b;
-    return s.mid(b);
-}

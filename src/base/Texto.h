@@ -2,7 +2,6 @@
 
 #include <QString>
 
-// Blanks and control characters (everything up to the space) cut from both ends, or from
-// the left only: what the users type around codes and numbers, and what SQL lines carry.
+// Blanks and control characters (everything up to the space) cut from both ends: what the
+// users type around codes and numbers, and what SQL lines carry.
 QString TrimBlanks(const QString& s);
-QString TrimLeftBlanks(const QString& s);

@@ -108,11 +108,8 @@ namespace {
 
 bool colunaReal(const QAbstractItemModel& model, int coluna)
 {
-    if (const auto* sql = qobject_cast<const QSqlQueryModel*>(&model)) {
-        const int type = sql->record().field(coluna).metaType().id();
-        return type == QMetaType::Double || type == QMetaType::Float;
-    }
-    return false;
+    const auto* sql = qobject_cast<const QSqlQueryModel*>(&model);
+    return sql && CampoReal(sql->record().field(coluna));
 }
 
 void escreve(TPlanilha& p, int linha, int coluna, const QVariant& v, bool real)

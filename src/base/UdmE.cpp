@@ -8,38 +8,35 @@
 Tdme* dme = nullptr;
 
 namespace {
-bool markerPresent(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+// The back office on `host`; with the marker present, on its internal address and the
+// internal port that goes with it.
+ConnectionProfile perfil(const Settings::BackOffice& b, const QString& marker, const QString& host)
+{
+    ConnectionProfile p = b.base;
+    if (!marker.isEmpty() && QFileInfo::exists(marker)) {
+        p.host = b.internalHost;
+        p.port = b.internalPort;
+    } else {
+        p.host = host;
+    }
+    return p;
+}
 }  // namespace
 
 Tdme::Tdme() : ConExt(QStringLiteral("ConExt"))
 {
     // Until a screen calls TryConnectDB, a query on ConExt connects to the ERP with these settings.
     const Settings::BackOffice erp = Settings::erpProfile();
-    ConnectionProfile p = erp.base;
-    if (markerPresent(Settings::globalMarkerPath())) {
-        p.host = erp.internalHost;
-        p.port = erp.internalPort;
-    } else {
-        p.host = erp.externalHost;
-    }
-    ConExt.setProfile(p);
+    ConExt.setProfile(perfil(erp, Settings::globalMarkerPath(), erp.externalHost));
     // The back office's grouped statements rely on the same relaxed mode as the main connection.
     ConExt.afterConnect = MyConnection1AfterConnect;
 }
 
 void Tdme::ConfiguraConexao(int Indice)
 {
-    const bool marker = markerPresent(Settings::localMarkerPath());
-    const bool erp = VerSistema == TVerSistema::vsErpVortan;
-    const Settings::BackOffice b = erp ? Settings::erpProfile() : Settings::legacyProfile();
-    ConnectionProfile p = b.base;
-    if (marker) {
-        p.host = b.internalHost;
-        p.port = b.internalPort;
-    } else {
-        p.host = Indice == 1 ? b.firstHost : b.secondHost;
-    }
-    ConExt.setProfile(p);
+    const Settings::BackOffice b =
+        VerSistema == TVerSistema::vsErpVortan ? Settings::erpProfile() : Settings::legacyProfile();
+    ConExt.setProfile(perfil(b, Settings::localMarkerPath(), Indice == 1 ? b.firstHost : b.secondHost));
 }
 
 bool Tdme::TryConnectDB(QString& psMsg, int Indice)

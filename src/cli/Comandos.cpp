@@ -165,21 +165,47 @@ public:
         textos << text;
         return false;
     }
+
+    // Every answer ends with the messages shown; an aborted calculation answers with nothing else.
+    QByteArray resposta(Saida saida, bool abortado = false) const
+    {
+        return saida.textos(QStringLiteral("Mensagens"), textos).booleano(QStringLiteral("Abortado"), abortado).json();
+    }
+
     QStringList textos;
 
 private:
     MessageSink* m_anterior;
 };
 
-QByteArray abortado(const Coletor& coletor)
-{
-    return Saida().textos(QStringLiteral("Mensagens"), coletor.textos).booleano(QStringLiteral("Abortado"), true).json();
-}
-
 Database& conexaoPrincipal()
 {
     dm->MyConnection1.open();
     return dm->MyConnection1;
+}
+
+// Another variant is bad input for the tool, not a failure of the calculation.
+void exigeVariante(TTipoSistema tipoSistema, TProjeto2019 projeto = TProjeto2019::tp2019Nao)
+{
+    try {
+        ExigeVarianteForcaVendas(tipoSistema, projeto);
+    } catch (const std::invalid_argument& e) {
+        throw EntradaInvalida(QString::fromLatin1(e.what()));
+    }
+}
+
+// Runs a calculation on the main connection with the per-call lookups; `calculo` builds
+// the answer's fields.
+template <class Calculo>
+QByteArray calcula(Calculo calculo)
+{
+    DirectLookups lookups(conexaoPrincipal());
+    Coletor coletor;
+    try {
+        return coletor.resposta(calculo(lookups));
+    } catch (const SilentAbort&) {
+        return coletor.resposta(Saida(), true);
+    }
 }
 }  // namespace
 
@@ -248,40 +274,28 @@ QByteArray ComandoPreco(const QJsonObject& entrada)
     c.real("LucroAtualizado", p.LucroAtualizado);
     c.texto("EstadoDestinoTabelaPreco", p.EstadoDestinoTabelaPreco);
     c.aplica(entrada);
-    try {
-        ExigeVarianteForcaVendas(p.TipoSistema, p.Projeto);
-    } catch (const std::invalid_argument& e) {
-        throw EntradaInvalida(QString::fromLatin1(e.what()));
-    }
+    exigeVariante(p.TipoSistema, p.Projeto);
 
-    DirectLookups lookups(conexaoPrincipal());
-    TPrecoVenda preco(lookups);
-    Coletor coletor;
-    CalculaPrecoVendaResult r;
-    try {
-        r = preco.CalculaPrecoVenda(p);
-    } catch (const SilentAbort&) {
-        return abortado(coletor);
-    }
-    Saida campos;
-    for (const auto& [nome, valor] : preco.Campos())
-        campos.numero(nome, valor);
-    campos.texto(QStringLiteral("ConsumidorFinal"), enumName(preco.ConsumidorFinal));
-    return Saida()
-        .numero(QStringLiteral("Resultado"), r.Resultado)
-        .numero(QStringLiteral("rAlIcms"), r.rAlIcms)
-        .numero(QStringLiteral("AlIcmsUFDest"), r.AlIcmsUFDest)
-        .numero(QStringLiteral("AlFcp"), r.AlFcp)
-        .numero(QStringLiteral("PercRedBCIcms"), r.PercRedBCIcms)
-        .numero(QStringLiteral("PorcClienteAcrescimoTabela"), r.PorcClienteAcrescimoTabela)
-        .numero(QStringLiteral("ValorVerba"), r.ValorVerba)
-        .numero(QStringLiteral("rLucroReal"), r.rLucroReal)
-        .numero(QStringLiteral("LucroMonetarioUnt"), r.LucroMonetarioUnt)
-        .numero(QStringLiteral("AlFreteCobrado"), r.AlFreteCobrado)
-        .objeto(QStringLiteral("TPrecoVenda"), campos)
-        .textos(QStringLiteral("Mensagens"), coletor.textos)
-        .booleano(QStringLiteral("Abortado"), false)
-        .json();
+    return calcula([&p](PricingLookups& lookups) {
+        TPrecoVenda preco(lookups);
+        const CalculaPrecoVendaResult r = preco.CalculaPrecoVenda(p);
+        Saida campos;
+        for (const auto& [nome, valor] : preco.Campos())
+            campos.numero(nome, valor);
+        campos.texto(QStringLiteral("ConsumidorFinal"), enumName(preco.ConsumidorFinal));
+        return Saida()
+            .numero(QStringLiteral("Resultado"), r.Resultado)
+            .numero(QStringLiteral("rAlIcms"), r.rAlIcms)
+            .numero(QStringLiteral("AlIcmsUFDest"), r.AlIcmsUFDest)
+            .numero(QStringLiteral("AlFcp"), r.AlFcp)
+            .numero(QStringLiteral("PercRedBCIcms"), r.PercRedBCIcms)
+            .numero(QStringLiteral("PorcClienteAcrescimoTabela"), r.PorcClienteAcrescimoTabela)
+            .numero(QStringLiteral("ValorVerba"), r.ValorVerba)
+            .numero(QStringLiteral("rLucroReal"), r.rLucroReal)
+            .numero(QStringLiteral("LucroMonetarioUnt"), r.LucroMonetarioUnt)
+            .numero(QStringLiteral("AlFreteCobrado"), r.AlFreteCobrado)
+            .objeto(QStringLiteral("TPrecoVenda"), campos);
+    });
 }
 
 QByteArray ComandoSt(const QJsonObject& entrada)
@@ -298,34 +312,21 @@ QByteArray ComandoSt(const QJsonObject& entrada)
     c.enumeracao("TipoMovimento", p.TipoMovimento);
     c.inteiro("IdCfop", p.IdCfop);
     c.aplica(entrada);
-    try {
-        ExigeVarianteForcaVendas(p.TipoSistema);
-    } catch (const std::invalid_argument& e) {
-        throw EntradaInvalida(QString::fromLatin1(e.what()));
-    }
+    exigeVariante(p.TipoSistema);
 
-    DirectLookups lookups(conexaoPrincipal());
-    TCalculoSt st(lookups);
-    Coletor coletor;
-    CalculoStUnicaResult r;
-    try {
-        r = st.CalculoStUnica(p);
-    } catch (const SilentAbort&) {
-        return abortado(coletor);
-    }
-    return Saida()
-        .booleano(QStringLiteral("Resultado"), r.Resultado)
-        .numero(QStringLiteral("vlProdutos"), r.vlProdutos)
-        .numero(QStringLiteral("OBaseIcmsSt"), r.OBaseIcmsSt)
-        .numero(QStringLiteral("VlIvaSt"), r.VlIvaSt)
-        .numero(QStringLiteral("ValorSt"), r.ValorSt)
-        .numero(QStringLiteral("alIcmsDestinatario"), r.alIcmsDestinatario)
-        .inteiro(QStringLiteral("IdCfop"), r.IdCfop)
-        .inteiro(QStringLiteral("CST"), r.CST)
-        .texto(QStringLiteral("Cfop"), r.Cfop)
-        .textos(QStringLiteral("Mensagens"), coletor.textos)
-        .booleano(QStringLiteral("Abortado"), false)
-        .json();
+    return calcula([&p](PricingLookups& lookups) {
+        const CalculoStUnicaResult r = TCalculoSt(lookups).CalculoStUnica(p);
+        return Saida()
+            .booleano(QStringLiteral("Resultado"), r.Resultado)
+            .numero(QStringLiteral("vlProdutos"), r.vlProdutos)
+            .numero(QStringLiteral("OBaseIcmsSt"), r.OBaseIcmsSt)
+            .numero(QStringLiteral("VlIvaSt"), r.VlIvaSt)
+            .numero(QStringLiteral("ValorSt"), r.ValorSt)
+            .numero(QStringLiteral("alIcmsDestinatario"), r.alIcmsDestinatario)
+            .inteiro(QStringLiteral("IdCfop"), r.IdCfop)
+            .inteiro(QStringLiteral("CST"), r.CST)
+            .texto(QStringLiteral("Cfop"), r.Cfop);
+    });
 }
 
 QByteArray ComandoFrete(const QJsonObject& entrada)
@@ -355,10 +356,5 @@ QByteArray ComandoFrete(const QJsonObject& entrada)
     Coletor coletor;
     double frete = 0;
     const bool ok = CalFretePedido(int(transportadora), cliente, int(municipio), valor, peso, conexao, frete);
-    return Saida()
-        .booleano(QStringLiteral("Resultado"), ok)
-        .numero(QStringLiteral("Frete"), frete)
-        .textos(QStringLiteral("Mensagens"), coletor.textos)
-        .booleano(QStringLiteral("Abortado"), false)
-        .json();
+    return coletor.resposta(Saida().booleano(QStringLiteral("Resultado"), ok).numero(QStringLiteral("Frete"), frete));
 }

@@ -9,7 +9,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 // ---------------------------------------------------------------- local filter expressions
 
@@ -132,16 +132,21 @@ private:
         return m_tok.type == Token::Ident && m_tok.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
     }
 
+    static Node node(DataSet::FilterNode::Kind kind, Node left, Node right = nullptr)
+    {
+        auto o = std::make_shared<DataSet::FilterNode>();
+        o->kind = kind;
+        o->left = std::move(left);
+        o->right = std::move(right);
+        return o;
+    }
+
     Node parseOr()
     {
         Node n = parseAnd();
         while (isWord("OR")) {
             next();
-            auto o = std::make_shared<DataSet::FilterNode>();
-            o->kind = DataSet::FilterNode::Or;
-            o->left = n;
-            o->right = parseAnd();
-            n = o;
+            n = node(DataSet::FilterNode::Or, n, parseAnd());
         }
         return n;
     }
@@ -151,11 +156,7 @@ private:
         Node n = parseNot();
         while (isWord("AND")) {
             next();
-            auto o = std::make_shared<DataSet::FilterNode>();
-            o->kind = DataSet::FilterNode::And;
-            o->left = n;
-            o->right = parseNot();
-            n = o;
+            n = node(DataSet::FilterNode::And, n, parseNot());
         }
         return n;
     }
@@ -164,10 +165,7 @@ private:
     {
         if (isWord("NOT")) {
             next();
-            auto o = std::make_shared<DataSet::FilterNode>();
-            o->kind = DataSet::FilterNode::Not;
-            o->left = parseNot();
-            return o;
+            return node(DataSet::FilterNode::Not, parseNot());
         }
         if (m_tok.type == Token::LParen) {
             next();
@@ -301,16 +299,9 @@ void DataSet::Open()
         m_fields << c;
     m_rows = std::move(rows);
     m_active = true;
-    try {
-        rebuildView();
-    } catch (...) {
-        m_view.clear();
-        m_recNo = -1;
-        notifyReset();
-        throw;
-    }
+    rebuildView();
     m_recNo = m_view.isEmpty() ? -1 : 0;
-    notifyReset();
+    emit reset();
     if (AfterOpen)
         AfterOpen(*this);
 }
@@ -326,7 +317,7 @@ void DataSet::Close()
     m_view.clear();
     m_recNo = -1;
     m_active = false;
-    notifyReset();
+    emit reset();
 }
 
 int DataSet::FieldIndex(const QString& name) const
@@ -423,30 +414,25 @@ void DataSet::SetIndexFieldNames(const QString& names)
 void DataSet::applyView()
 {
     emit aboutToReset();
+    rebuildView();
+    emit reset();
+}
+
+// Called between aboutToReset and reset; when the filter fails no record is left and the
+// views are told before the error goes on.
+void DataSet::rebuildView()
+{
     try {
-        rebuildView();
+        filterAndSort();
     } catch (...) {
         m_view.clear();
         m_recNo = -1;
-        notifyReset();
+        emit reset();
         throw;
     }
-    notifyReset();
 }
 
-void DataSet::DisableControls() { ++m_disabled; }
-
-void DataSet::EnableControls()
-{
-    if (m_disabled > 0)
-        --m_disabled;
-}
-
-// Views are told of every change, also while controls are disabled, so they never read
-// records that are gone.
-void DataSet::notifyReset() { emit reset(); }
-
-void DataSet::rebuildView()
+void DataSet::filterAndSort()
 {
     m_view.clear();
     const Qt::CaseSensitivity cs = FilterCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
@@ -708,21 +694,21 @@ void Query::Refresh()
         Open();
         return;
     }
-    const auto before = BeforeOpen;
-    const auto after = AfterOpen;
-    BeforeOpen = nullptr;
-    AfterOpen = nullptr;
     const int rec = RecNo();
-    try {
+    {
+        // the handlers come back however the reopening ends
+        struct Handlers {
+            Query& q;
+            std::function<void(DataSet&)> before, after;
+            ~Handlers()
+            {
+                q.BeforeOpen = std::move(before);
+                q.AfterOpen = std::move(after);
+            }
+        } saved{*this, std::exchange(BeforeOpen, nullptr), std::exchange(AfterOpen, nullptr)};
         Close();
         Open();
-    } catch (...) {
-        BeforeOpen = before;
-        AfterOpen = after;
-        throw;
     }
-    BeforeOpen = before;
-    AfterOpen = after;
     SetRecNo(rec);
 }
 

@@ -101,10 +101,6 @@ public:
     QString IndexFieldNames() const { return m_indexFieldNames; }
     void SetIndexFieldNames(const QString& names);
 
-    void DisableControls();
-    void EnableControls();
-    bool ControlsDisabled() const { return m_disabled > 0; }
-
     // The text a grid shows for a value (display format, local separators).
     QString DisplayText(int record, int field) const;
 
@@ -116,11 +112,12 @@ signals:
 protected:
     // Runs the statement and fills the data fields and rows.
     virtual void doOpen(QVector<TField>& dataFields, QVector<QVector<QVariant>>& rows) = 0;
-    void notifyReset();
-    void rebuildView();
-    void applyView();
 
 private:
+    void rebuildView();
+    void filterAndSort();
+    void applyView();
+
     QVector<TField> m_fields;
     QVector<TField> m_computed;
     QVector<QVector<QVariant>> m_rows;
@@ -131,7 +128,6 @@ private:
     QString m_filter;
     bool m_filtered = false;
     QString m_indexFieldNames;
-    int m_disabled = 0;
     QHash<QString, QString> m_formats;  // display formats kept across openings, by field name
 
 public:

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QThread>
@@ -13,6 +12,30 @@ namespace {
 // Steps of the wait for the temporary file and of the deletion retries.
 constexpr int kStepMs = 10;
 constexpr int kMaxSteps = 300;
+
+void removeFile(const QString& fileName)
+{
+    for (int i = 0; i < kMaxSteps && QFile::exists(fileName); ++i) {
+        if (QFile::remove(fileName))
+            break;
+        QThread::msleep(kStepMs);
+    }
+}
+
+// The temporary file goes however the operation ends.
+struct TempFileRemover {
+    const QString& fileName;
+    ~TempFileRemover() { removeFile(fileName); }
+};
+
+// The keys of one column's layout, from what the grid shows at `position`.
+void writeColumn(IniFile& ini, const QString& section, const NDBGridHost& h, int position)
+{
+    ini.WriteString(section, QStringLiteral("Title.Caption"), h.columnTitle(position));
+    ini.WriteBool(section, QStringLiteral("Visible"), h.columnVisible(position));
+    ini.WriteInteger(section, QStringLiteral("Width"), h.columnWidth(position));
+    ini.WriteInteger(section, QStringLiteral("Index"), position);
+}
 }  // namespace
 
 GridLayoutStore::GridLayoutStore(NDBGridEngine& engine) : m_engine(engine) {}
@@ -104,25 +127,13 @@ void GridLayoutStore::writeTempFile(const QString& fileName) const
         QThread::msleep(kStepMs);
 }
 
-void GridLayoutStore::removeFile(const QString& fileName) const
-{
-    for (int i = 0; i < kMaxSteps && QFile::exists(fileName); ++i) {
-        if (QFile::remove(fileName))
-            break;
-        QThread::msleep(kStepMs);
-    }
-}
-
 void GridLayoutStore::WriteColumnSections(IniFile& ini, const QList<ChecklistItem>* list)
 {
     NDBGridHost& h = m_engine.host();
     for (int i = 0; i < h.columnCount(); ++i) {
         const QString F = h.columnFieldName(i);
         ini.WriteString(QStringLiteral("Columns"), QString::number(i), F);
-        ini.WriteString(F, QStringLiteral("Title.Caption"), h.columnTitle(i));
-        ini.WriteBool(F, QStringLiteral("Visible"), h.columnVisible(i));
-        ini.WriteInteger(F, QStringLiteral("Width"), h.columnWidth(i));
-        ini.WriteInteger(F, QStringLiteral("Index"), i);
+        writeColumn(ini, F, h, i);
         if (list) {
             bool mark = false;
             for (const ChecklistItem& item : *list)
@@ -135,12 +146,8 @@ void GridLayoutStore::WriteColumnSections(IniFile& ini, const QList<ChecklistIte
                 m_engine.ReportFieldsSum << F;
         }
         const QString def = QStringLiteral("Default.") + F;
-        if (!ini.SectionExists(def)) {
-            ini.WriteString(def, QStringLiteral("Title.Caption"), h.columnTitle(i));
-            ini.WriteBool(def, QStringLiteral("Visible"), h.columnVisible(i));
-            ini.WriteInteger(def, QStringLiteral("Width"), h.columnWidth(i));
-            ini.WriteInteger(def, QStringLiteral("Index"), i);
-        }
+        if (!ini.SectionExists(def))
+            writeColumn(ini, def, h, i);
     }
 }
 
@@ -161,6 +168,7 @@ void GridLayoutStore::SaveColumnConfig(QList<ChecklistItem>* list)
     const int n = LoadDefinitions();
     // a file left by an operation that failed must not leak into this one
     removeFile(file);
+    const TempFileRemover remover{file};
     if (n > 0 && !m_definitionsNull)
         writeTempFile(file);
     IniFile ini;
@@ -173,13 +181,7 @@ void GridLayoutStore::SaveColumnConfig(QList<ChecklistItem>* list)
     }
     if (!ini.Save(file))
         throw ComponentError(QStringLiteral("Cannot write file ") + file);
-    try {
-        StoreDefinitions(n, file);
-    } catch (...) {
-        removeFile(file);
-        throw;
-    }
-    removeFile(file);
+    StoreDefinitions(n, file);
 }
 
 void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
@@ -189,6 +191,7 @@ void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
     if (n == 0)
         return;
     const QString file = TempFileName();
+    const TempFileRemover remover{file};
     writeTempFile(file);
     IniFile ini;
     ini.Load(file);
@@ -239,22 +242,13 @@ void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
             int pos = -1;
             if (!m_engine.GetIndexColumn(F, pos))
                 continue;
-            ini.WriteString(F, QStringLiteral("Title.Caption"), h.columnTitle(pos));
-            ini.WriteBool(F, QStringLiteral("Visible"), h.columnVisible(pos));
-            ini.WriteInteger(F, QStringLiteral("Width"), h.columnWidth(pos));
-            ini.WriteInteger(F, QStringLiteral("Index"), pos);
+            writeColumn(ini, F, h, pos);
             ini.WriteString(QStringLiteral("Columns"), QString::number(pos), F);
         }
     }
     ini.Save(file);
-    try {
-        if (InternalControl == 2)
-            StoreDefinitions(n, file);
-    } catch (...) {
-        removeFile(file);
-        throw;
-    }
-    removeFile(file);
+    if (InternalControl == 2)
+        StoreDefinitions(n, file);
 }
 
 void GridLayoutStore::FillColumnChecklist(QList<ChecklistItem>& list)
@@ -273,6 +267,7 @@ void GridLayoutStore::RemoveColumnFromConfig(QList<ChecklistItem>& list, const Q
     const int n = LoadDefinitions();
     if (n > 0) {
         const QString file = TempFileName();
+        const TempFileRemover remover{file};
         writeTempFile(file);
         IniFile ini;
         ini.Load(file);
@@ -288,13 +283,7 @@ void GridLayoutStore::RemoveColumnFromConfig(QList<ChecklistItem>& list, const Q
             ini.EraseSection(text);
         }
         ini.Save(file);
-        try {
-            StoreDefinitions(n, file);
-        } catch (...) {
-            removeFile(file);
-            throw;
-        }
-        removeFile(file);
+        StoreDefinitions(n, file);
     }
     for (qsizetype i = list.size() - 1; i >= 0; --i)
         if (list[i].text.compare(text, Qt::CaseInsensitive) == 0)

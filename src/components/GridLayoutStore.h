@@ -42,7 +42,6 @@ public:
 private:
     Database& connection() const;
     void writeTempFile(const QString& fileName) const;
-    void removeFile(const QString& fileName) const;
     void WriteColumnSections(IniFile& ini, const QList<ChecklistItem>* list);
 
     NDBGridEngine& m_engine;

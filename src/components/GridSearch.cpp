@@ -106,11 +106,10 @@ void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& l
     const bool isString = t == TFieldType::ftString;
 
     auto numberOrLiteral = [&](const QString& s) { return isPlainNumber(s) ? s : literal(s); };
-    auto dateLiteral = [&](const QVariant& v) {
-        QDate d = ReadLocalDate(v, f);
-        if (!d.isValid())
-            d = QDate::currentDate();
-        return literal(d);
+    // a date that cannot be read is today
+    auto dateOrToday = [&](const QVariant& v) {
+        const QDate d = ReadLocalDate(v, f);
+        return d.isValid() ? d : QDate::currentDate();
     };
     auto dateTimeLiteral = [&](const QVariant& v) {
         if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
@@ -129,7 +128,7 @@ void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& l
     auto token = [&](const QVariant& v, bool element) -> QString {
         const QString s = v.toString();
         if (isDate)
-            return element && s.contains(u':') ? literal(s) : dateLiteral(v);
+            return element && s.contains(u':') ? literal(s) : literal(dateOrToday(v));
         if (isDateTime)
             return dateTimeLiteral(v);
         if (isFloat)
@@ -161,14 +160,10 @@ void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& l
             p.TextoPesquisado = text;
         } else {
             QString raw = text;
-            if (isDate) {
-                QDate d = ReadLocalDate(value, f);
-                if (!d.isValid())
-                    d = QDate::currentDate();
-                raw = d.toString(QStringLiteral("yyyy-MM-dd"));
-            } else if (isFloat) {
+            if (isDate)
+                raw = dateOrToday(value).toString(QStringLiteral("yyyy-MM-dd"));
+            else if (isFloat)
                 raw = value.isNull() ? QStringLiteral("0") : LocalDecimalToSql(text, f);
-            }
             // a typed backslash is a character to find, not the pattern's escape
             raw.replace(u'\\', QStringLiteral("\\\\"));
             QString pattern;

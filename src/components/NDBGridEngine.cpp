@@ -9,25 +9,6 @@
 
 namespace {
 
-// Wait cursor for the length of a reload, put back however the reload ends.
-class WaitGuard {
-public:
-    explicit WaitGuard(NDBGridHost& h) : m_h(h) { m_h.beginWait(); }
-    ~WaitGuard() { m_h.endWait(); }
-
-private:
-    NDBGridHost& m_h;
-};
-
-class ControlsGuard {
-public:
-    explicit ControlsGuard(DataSet& ds) : m_ds(ds) { m_ds.DisableControls(); }
-    ~ControlsGuard() { m_ds.EnableControls(); }
-
-private:
-    DataSet& m_ds;
-};
-
 bool isLikeOperator(const QString& op) { return op.toUpper().contains(QStringLiteral("LIKE")); }
 bool isBetweenOperator(const QString& op) { return op.toUpper().contains(QStringLiteral("BETWEEN")); }
 
@@ -166,14 +147,16 @@ Query& NDBGridEngine::requireQuery() const
     return *q;
 }
 
-QString NDBGridEngine::literal(const QVariant& v) const
+Database& NDBGridEngine::requireConnection() const
 {
     Query& q = requireQuery();
     if (!q.Connection)
         throw ComponentError(m_host.gridName() + QStringLiteral(": No Connection assigned to component Query (")
                              + q.objectName() + u')');
-    return q.Connection->literal(v);
+    return *q.Connection;
 }
+
+QString NDBGridEngine::literal(const QVariant& v) const { return requireConnection().literal(v); }
 
 void NDBGridEngine::CheckConfigPrerequisites() const
 {
@@ -187,12 +170,7 @@ void NDBGridEngine::CheckConfigPrerequisites() const
         throw ComponentError(name + QStringLiteral(": No DataSource assigned"));
     if (!m_dataSource->dataSet())
         throw ComponentError(name + QStringLiteral(": No Dataset assigned to DataSource"));
-    Query* q = query();
-    if (!q)
-        throw ComponentError(name + QStringLiteral(": Component assigned is not Query"));
-    if (!q->Connection)
-        throw ComponentError(name + QStringLiteral(": No Connection assigned to component Query (") + q->objectName()
-                             + u')');
+    requireConnection();
 }
 
 bool NDBGridEngine::GetIndexColumn(const QString& FieldName, int& Index) const
@@ -429,7 +407,6 @@ void NDBGridEngine::CleanFilters(bool RestoreSql, const QString& pExceptFieldNam
         WaitGuard wait(m_host);
         Clausula.setSQL(GetBaseSQL());
         const QString sql = Clausula.SQL();
-        ControlsGuard controls(q);
         q.Close();
         q.SQL.clear();
         if (FFiltered && !keep) {
@@ -465,10 +442,8 @@ void NDBGridEngine::SearchColumn(int column, const QString& op, const QVariant& 
     const QString field = m_host.columnFieldName(column);
     const int fi = ds->FieldIndex(field);
     const TFieldType type = fi >= 0 ? ds->Field(fi).DataType : TFieldType::ftUnknown;
-    if (!TrimBlanks(otherColumn).isEmpty())
-        AddSearchParam(field, true, column, op, QVariant(), type, otherColumn);
-    else
-        AddSearchParam(field, true, column, op, value, type, QString());
+    // with another column the value is not used
+    AddSearchParam(field, true, column, op, value, type, otherColumn);
     RunSearch(false);
 }
 
@@ -527,19 +502,15 @@ void NDBGridEngine::TitleClickOrder(int column)
     q.SetIndexFieldNames(QString());
     const QString current = q.Text();
     Clausula.SetSQL(current);
-    ControlsGuard controls(q);
     q.Close();
-    QStringList lines;
+    const QString sql = Clausula.SQL();
+    QStringList lines{selectPart(sql), statementWhere(sql), statementGroupBy(sql)};
     if (FUseNewSQLExtrator) {
-        const QString sql = Clausula.SQL();
-        lines << Extractor.GetSelectAndFromClause(sql) << Extractor.GetWhereClause(sql, true)
-              << Extractor.GetGroupByClause(sql, true);
         QString alias, name, nick, complete;
         if (Extractor.FindFieldOnList(sql, field.FieldName, alias, name, nick, complete))
             lines << QStringLiteral("ORDER BY ") + (alias.isEmpty() ? name : alias + u'.' + name) + u' ' + fOrdem;
     } else {
-        lines << Clausula.Select() << Clausula.Where() << Clausula.GroupBy()
-              << QStringLiteral("ORDER BY ") + field.FieldName + u' ' + fOrdem;
+        lines << QStringLiteral("ORDER BY ") + field.FieldName + u' ' + fOrdem;
     }
     q.SQL = lines;
     if (OnParam)

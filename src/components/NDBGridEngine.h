@@ -39,6 +39,18 @@ public:
     virtual void focusGrid() {}
 };
 
+// The host's wait cursor for the length of a reload, put back however the reload ends.
+class WaitGuard {
+public:
+    explicit WaitGuard(NDBGridHost& h) : m_h(h) { m_h.beginWait(); }
+    ~WaitGuard() { m_h.endWait(); }
+    WaitGuard(const WaitGuard&) = delete;
+    WaitGuard& operator=(const WaitGuard&) = delete;
+
+private:
+    NDBGridHost& m_h;
+};
+
 class NDBGridEngine;
 
 class THideSearch {
@@ -202,6 +214,7 @@ private:
     QString statementGroupBy(const QString& sql);
     QString statementOrderBy(const QString& sql);
     Query& requireQuery() const;
+    Database& requireConnection() const;
 
     NDBGridHost& m_host;
     DataSource* m_dataSource = nullptr;

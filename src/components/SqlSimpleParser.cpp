@@ -43,6 +43,15 @@ Match findNextKeyword(const QString& sql, const QString& upper, const QStringLis
     return {};
 }
 
+// CR LF pairs and tabs become blanks; both ends trimmed.
+QString oneLine(const QString& sql)
+{
+    QString s = sql;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    s.replace(u'\t', u' ');
+    return TrimBlanks(s);
+}
+
 QString clauseOf(const QString& sql, const QStringList& seq, int index, bool blankAfter)
 {
     const QString upper = sqltext::upperAscii(sql);
@@ -62,13 +71,7 @@ namespace Unit_NDBGrid {
 
 TSQLSimpleParser::TSQLSimpleParser() : ListSequenceCmd(kSequence) {}
 
-void TSQLSimpleParser::setSQL(const QString& Value)
-{
-    QString s = Value;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    s.replace(u'\t', u' ');
-    FSQL = TrimBlanks(s);
-}
+void TSQLSimpleParser::setSQL(const QString& Value) { FSQL = oneLine(Value); }
 
 TSQLStatment TSQLSimpleParser::SetSQL(const QString& Value)
 {
@@ -188,13 +191,7 @@ namespace Unit_NDBLookupComboBox {
 
 TSQLSimpleParser::TSQLSimpleParser() : ListSequenceCmd(kSequence) {}
 
-void TSQLSimpleParser::setSQL(const QString& Value)
-{
-    QString s = Value;
-    s.replace(u'\t', u' ');
-    s.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    FSQL = TrimBlanks(s);
-}
+void TSQLSimpleParser::setSQL(const QString& Value) { FSQL = oneLine(Value); }
 
 QString TSQLSimpleParser::clause(int index) const { return clauseOf(FSQL, ListSequenceCmd, index, false); }
 

@@ -47,6 +47,38 @@ bool startsWithCi(const QString& s, const QString& prefix)
     return s.startsWith(prefix, Qt::CaseInsensitive);
 }
 
+// 0-based position in the search copy `u` of `keyword` standing as a word (blank before,
+// blank or the end after) outside literals and, unless `anyDepth`, outside parentheses; -1 when none.
+qsizetype keywordPosition(const QString& u, const QString& keyword, bool anyDepth)
+{
+    const qsizetype n = u.size();
+    const qsizetype k = keyword.size();
+    Scanner sc;
+    for (qsizetype i = 0; i < n;) {
+        if (sc.outsideLiteral() && (anyDepth || sc.depth == 0) && i >= 1 && i - 1 <= n - k - 1 && u[i - 1] == u' '
+            && QStringView(u).mid(i, k) == keyword && (i + k >= n || u[i + k] == u' '))
+            return i;
+        i = sc.step(u, i);
+    }
+    return -1;
+}
+
+// End of a clause body that starts at `start`: the top-level blank followed by one of `enders`, or the end.
+qsizetype bodyEnd(const QString& u, qsizetype start, const QStringList& enders)
+{
+    Scanner sc;
+    for (qsizetype i = start; i < u.size();) {
+        if (sc.outsideLiteral() && sc.depth == 0 && u[i] == u' ') {
+            const QStringView after = QStringView(u).mid(i + 1);
+            for (const QString& e : enders)
+                if (after.startsWith(e))
+                    return i;
+        }
+        i = sc.step(u, i);
+    }
+    return u.size();
+}
+
 }  // namespace
 
 TSQLSelectExtractor::TSQLSelectExtractor() { SetDefaultOptions(); }
@@ -72,23 +104,10 @@ QString TSQLSelectExtractor::RemoveComments(const QString& SQL) const
     QString out;
     out.reserve(SQL.size());
     const qsizetype n = SQL.size();
-    QChar quote;
+    Scanner sc;
     qsizetype i = 0;
     while (i < n) {
-        const QChar c = SQL[i];
-        if (!quote.isNull()) {
-            if (const qsizetype esc = escapeAt(SQL, i, quote)) {
-                out += SQL.mid(i, esc);
-                i += esc;
-                continue;
-            }
-            out += c;
-            if (c == quote)
-                quote = QChar();
-            ++i;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && SQL[i + 1] == u'-') {
+        if (sc.outsideLiteral() && SQL[i] == u'-' && i + 1 < n && SQL[i + 1] == u'-') {
             i += 2;
             while (i < n && SQL[i] != u'\r' && SQL[i] != u'\n')
                 ++i;
@@ -96,15 +115,14 @@ QString TSQLSelectExtractor::RemoveComments(const QString& SQL) const
                 ++i;  // the terminating character goes with the comment
             continue;
         }
-        if (c == u'/' && i + 1 < n && SQL[i + 1] == u'*') {
+        if (sc.outsideLiteral() && SQL[i] == u'/' && i + 1 < n && SQL[i + 1] == u'*') {
             const qsizetype end = SQL.indexOf(QStringLiteral("*/"), i + 2);
             i = end < 0 ? n : end + 2;
             continue;
         }
-        if (c == u'\'' || c == u'"')
-            quote = c;
-        out += c;
-        ++i;
+        const qsizetype next = sc.step(SQL, i);
+        out += QStringView(SQL).mid(i, next - i);
+        i = next;
     }
     return out;
 }
@@ -130,17 +148,7 @@ QString TSQLSelectExtractor::searchCopy(const QString& clean) const
 
 qsizetype TSQLSelectExtractor::FindFromPosition(const QString& clean) const
 {
-    const QString u = searchCopy(clean);
-    const qsizetype n = u.size();
-    Scanner sc;
-    qsizetype i = 0;
-    while (i < n) {
-        if (sc.outsideLiteral() && (!FOptions.HandleSubqueries || sc.depth == 0) && i >= 1 && i - 1 <= n - 5
-            && u[i - 1] == u' ' && QStringView(u).mid(i, 4) == u"FROM" && (i + 4 >= n || u[i + 4] == u' '))
-            return i;
-        i = sc.step(u, i);
-    }
-    return -1;
+    return keywordPosition(searchCopy(clean), QStringLiteral("FROM"), !FOptions.HandleSubqueries);
 }
 
 bool TSQLSelectExtractor::IsValidSQL(const QString& SQL) const
@@ -197,41 +205,22 @@ QStringList TSQLSelectExtractor::SplitFields(const QString& text) const
     if (TrimBlanks(text).isEmpty())
         return list;
     QString piece;
-    QChar quote;
-    int depth = 0;
     auto flush = [&] {
         const QString t = TrimBlanks(piece);
         if (!t.isEmpty())
             list << t;
         piece.clear();
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (const qsizetype esc = escapeAt(text, i, quote)) {
-                piece += text.mid(i, esc);
-                i += esc - 1;
-                continue;
-            }
-            piece += c;
-            if (c == quote)
-                quote = QChar();
+    Scanner sc;
+    for (qsizetype i = 0; i < text.size();) {
+        if (sc.outsideLiteral() && sc.depth == 0 && text[i] == u',') {
+            flush();
+            ++i;
             continue;
         }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-            piece += c;
-        } else if (c == u'(') {
-            ++depth;
-            piece += c;
-        } else if (c == u')') {
-            --depth;
-            piece += c;
-        } else if (c == u',' && depth == 0) {
-            flush();
-        } else {
-            piece += c;
-        }
+        const qsizetype next = sc.step(text, i);
+        piece += QStringView(text).mid(i, next - i);
+        i = next;
     }
     flush();
     return list;
@@ -267,73 +256,22 @@ QString TSQLSelectExtractor::GetSelectAndFromClause(const QString& SQL)
 
 QString TSQLSelectExtractor::GetFromClause(const QString& SQL)
 {
-    const QString clean = CleanSQL(SQL);
-    const qsizetype p = FindFromPosition(clean);
-    if (p < 0)
-        return QString();
-    const QString u = searchCopy(clean);
-    static const QStringList enders{QStringLiteral("WHERE"), QStringLiteral("GROUP BY"), QStringLiteral("HAVING"),
-                                    QStringLiteral("ORDER BY"), QStringLiteral("LIMIT")};
-    const qsizetype start = p + 4;
-    qsizetype end = u.size();
-    Scanner sc;
-    for (qsizetype i = start; i < u.size();) {
-        if (sc.outsideLiteral() && sc.depth == 0 && u[i] == u' ') {
-            const QStringView after = QStringView(u).mid(i + 1);
-            bool stop = false;
-            for (const QString& k : enders)
-                if (after.startsWith(k)) {
-                    stop = true;
-                    break;
-                }
-            if (stop) {
-                end = i;
-                break;
-            }
-        }
-        i = sc.step(u, i);
-    }
-    return TrimBlanks(clean.mid(start, end - start));
+    return clauseBody(SQL, QStringLiteral("FROM"),
+                      {QStringLiteral("WHERE"), QStringLiteral("GROUP BY"), QStringLiteral("HAVING"),
+                       QStringLiteral("ORDER BY"), QStringLiteral("LIMIT")},
+                      !FOptions.HandleSubqueries);
 }
 
-QString TSQLSelectExtractor::clauseBody(const QString& SQL, const QString& keyword, const QStringList& enders) const
+QString TSQLSelectExtractor::clauseBody(const QString& SQL, const QString& keyword, const QStringList& enders,
+                                        bool anyDepth) const
 {
     const QString clean = CleanSQL(SQL);
     const QString u = searchCopy(clean);
-    const qsizetype n = u.size();
-    const qsizetype k = keyword.size();
-    qsizetype found = -1;
-    Scanner sc;
-    for (qsizetype i = 0; i < n;) {
-        if (sc.outsideLiteral() && sc.depth == 0 && i >= 1 && i - 1 <= n - k - 1 && u[i - 1] == u' '
-            && QStringView(u).mid(i, k) == keyword && (i + k >= n || u[i + k] == u' ')) {
-            found = i;
-            break;
-        }
-        i = sc.step(u, i);
-    }
+    const qsizetype found = keywordPosition(u, keyword, anyDepth);
     if (found < 0)
         return QString();
-    const qsizetype start = found + k;
-    qsizetype end = n;
-    Scanner body;
-    for (qsizetype i = start; i < n;) {
-        if (body.outsideLiteral() && body.depth == 0 && u[i] == u' ') {
-            const QStringView after = QStringView(u).mid(i + 1);
-            bool stop = false;
-            for (const QString& e : enders)
-                if (after.startsWith(e)) {
-                    stop = true;
-                    break;
-                }
-            if (stop) {
-                end = i;
-                break;
-            }
-        }
-        i = body.step(u, i);
-    }
-    return TrimBlanks(clean.mid(start, end - start));
+    const qsizetype start = found + keyword.size();
+    return TrimBlanks(clean.mid(start, bodyEnd(u, start, enders) - start));
 }
 
 QString TSQLSelectExtractor::GetWhereClause(const QString& SQL, bool IncludeRW)
@@ -382,11 +320,6 @@ QString TSQLSelectExtractor::GetGroupByClause(const QString& SQL, bool IncludeRW
     return !b.isEmpty() && IncludeRW ? QStringLiteral("GROUP BY ") + b : b;
 }
 
-int TSQLSelectExtractor::CountWordOccurrences(const QString& text, const QString& word)
-{
-    return int(text.count(word, Qt::CaseInsensitive));
-}
-
 bool TSQLSelectExtractor::FindFieldOnList(const QString& SQL, const QString& FieldFind, QString& Alias,
                                           QString& FieldName, QString& FieldNick, QString& FieldComplete)
 {
@@ -398,7 +331,7 @@ bool TSQLSelectExtractor::FindFieldOnList(const QString& SQL, const QString& Fie
     for (const QString& e : list) {
         QString alias, name, nick;
         if (sqltext::upperSameLength(e).contains(QStringLiteral("SELECT"))) {
-            if (CountWordOccurrences(e, QStringLiteral("AS ")) == 0) {
+            if (!e.contains(QStringLiteral("AS "), Qt::CaseInsensitive)) {
                 Alias.clear();
                 FieldNick.clear();
                 FieldName = e;

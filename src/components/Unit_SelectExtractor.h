@@ -57,9 +57,10 @@ private:
     // 0-based position of the top-level FROM keyword in the cleaned text, or -1.
     qsizetype FindFromPosition(const QString& clean) const;
     QString searchCopy(const QString& clean) const;
-    // Body of a clause opened by `keyword` (blank before, blank or end after) and ended by `enders`.
-    QString clauseBody(const QString& SQL, const QString& keyword, const QStringList& enders) const;
-    static int CountWordOccurrences(const QString& text, const QString& word);
+    // Body of a clause opened by `keyword` (blank before, blank or end after) and ended by `enders`;
+    // `anyDepth` takes the keyword inside parentheses too.
+    QString clauseBody(const QString& SQL, const QString& keyword, const QStringList& enders,
+                       bool anyDepth = false) const;
 
     QString FOriginalSQL;
     QString FCleanSQL;

@@ -6,6 +6,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+// A body that is no JSON object at all: a proxy's page, a cut transfer.
+QString respostaInvalida(const QUrl& url, const RespostaHttp& resposta)
+{
+    return QStringLiteral("O serviço %1 devolveu uma resposta inválida (HTTP %2).").arg(url.host()).arg(resposta.status);
+}
+}  // namespace
+
 QString TConsultaCNPJ::mensagemCampo(const QString& campo, const QString& erro)
 {
     return QStringLiteral("Erro Retorno JSon. Campo: ") + campo + u' ' + erro;
@@ -34,12 +42,9 @@ TResultadoConsultaCNPJ TConsultaCNPJ::executa(const QString& cnpj)
             return r;
         }
         const QJsonDocument doc = QJsonDocument::fromJson(empresa.corpo);
-        // A body that is no JSON object at all (a proxy's page, a cut transfer) is one
-        // failure of the lookup, not ten missing members.
+        // One failure of the lookup, not ten missing members.
         if (!doc.isObject()) {
-            r.erro = QStringLiteral("O serviço %1 devolveu uma resposta inválida (HTTP %2).")
-                         .arg(m_config.urlCnpj(cnpj).host())
-                         .arg(empresa.status);
+            r.erro = respostaInvalida(m_config.urlCnpj(cnpj), empresa);
             return r;
         }
         const QJsonValue json(doc.object());
@@ -66,9 +71,7 @@ TResultadoConsultaCNPJ TConsultaCNPJ::executa(const QString& cnpj)
         } else {
             const QJsonDocument cep = QJsonDocument::fromJson(endereco.corpo);
             if (!cep.isObject()) {
-                r.erro = QStringLiteral("O serviço %1 devolveu uma resposta inválida (HTTP %2).")
-                             .arg(m_config.urlCep(d.cep).host())
-                             .arg(endereco.status);
+                r.erro = respostaInvalida(m_config.urlCep(d.cep), endereco);
                 return r;
             }
             const QString ibge = campo(QJsonValue(cep.object()), QStringLiteral("ibge"), r);
@@ -84,9 +87,7 @@ TResultadoConsultaCNPJ TConsultaCNPJ::executa(const QString& cnpj)
         }
         r.municipioDiverge = nomeBanco.compare(d.municipio, Qt::CaseInsensitive) != 0;
         r.fim = TResultadoConsultaCNPJ::Fim::Concluida;
-    } catch (const ErroServico& e) {
-        r.erro = e.text();
-    } catch (const DbError& e) {
+    } catch (const ErroTexto& e) {  // the services' or the database's
         r.erro = e.text();
     }
     return r;

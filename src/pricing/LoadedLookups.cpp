@@ -112,7 +112,7 @@ void LoadedLookups::carregaClientes(const QList<qint64>& clientes)
             continue;
         Cliente& c = it.value();
         if (k == u'C')
-            c.linhas.append({q.value(2).toString(), q.value(3).toString(), q.value(4).toString(), q.value(5).toInt()});
+            c.linhas.append({q.value(2).toString(), q.value(3).toString(), q.value(4).toInt(), q.value(5).toInt()});
         else if (k == u'D')
             c.difal.append({q.value(5).toDouble(), q.value(2).toString()});
         else if (k == u'F')
@@ -160,9 +160,10 @@ void LoadedLookups::carregaProdutos(const QList<qint64>& produtos)
             continue;
         Produto& p = it.value();
         if (k == u'S')
-            p.st.append({q.value(2).toString(), {q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toInt()}});
+            p.st.append(
+                {chave(q.value(2).toString()), {q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toInt()}});
         else if (k == u'N')
-            p.incentivos.append({q.value(2).toString(), q.value(3), q.value(4).toDouble()});
+            p.incentivos.append({chave(q.value(2).toString()), q.value(3), q.value(4).toDouble()});
         else if (k == u'P')
             p.ipi = q.value(4).toDouble();
     }
@@ -255,7 +256,7 @@ QList<MvaRow> LoadedLookups::mva(qint64 codigo, const QString& uf)
     const QString k = chave(uf);
     QList<MvaRow> out;
     for (const StRow& r : produto(codigo).st) {
-        if (chave(r.uf) != k)
+        if (r.uf != k)
             continue;
         // LEFT JOIN Estados on the state code: one row per matching state row, at least one.
         const qsizetype vezes = qMax<qsizetype>(1, m_estadoIds.value(k).size());
@@ -269,7 +270,7 @@ QList<int> LoadedLookups::tributacaoCliente(qint64 idCliente)
 {
     QList<int> out;
     for (const ClienteRow& r : cliente(idCliente).linhas)
-        out.append(QVariant(r.tributacao).toInt());
+        out.append(r.tributacao);
     return out;
 }
 
@@ -278,7 +279,7 @@ QList<double> LoadedLookups::reducaoIncentivo(qint64 codigo, const QString& esta
     const QString k = chave(estado);
     QList<double> out;
     for (const IncentivoRow& r : produto(codigo).incentivos)
-        if (chave(r.estado) == k && depoisDe(r.validade, hoje))
+        if (r.estado == k && depoisDe(r.validade, hoje))
             out.append(r.reducao);
     return out;
 }
@@ -293,7 +294,7 @@ bool LoadedLookups::beneficio43sp(qint64 codigo, const QString& uf)
 {
     const QString k = chave(uf);
     for (const StRow& r : produto(codigo).st)
-        if (chave(r.uf) == k)
+        if (r.uf == k)
             return r.mva.beneficio43sp == 1;
     return false;
 }

@@ -44,7 +44,7 @@ private:
     struct ClienteRow {
         QString cnpj;
         QString Estado;
-        QString tributacao;
+        int tributacao = 0;
         int ConsumidorFinal = 0;
     };
     struct Cliente {
@@ -55,6 +55,7 @@ private:
         QList<int> mt;
         QList<ClienteAtacadoRow> atacado;
     };
+    // `uf` and `estado` are stored as compared: upper case, without trailing blanks.
     struct StRow {
         QString uf;
         MvaRow mva;

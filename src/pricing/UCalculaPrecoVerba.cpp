@@ -9,20 +9,6 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
-class ParamsScope {
-public:
-    ParamsScope(const CalculaPrecoVendaParams*& slot, const CalculaPrecoVendaParams& p) : m_slot(slot)
-    {
-        m_slot = &p;
-    }
-    ~ParamsScope() { m_slot = nullptr; }
-
-private:
-    const CalculaPrecoVendaParams*& m_slot;
-};
-}  // namespace
-
 void AvisoAbortaOperacao(const QString& text)
 {
     Mensagem(text, QStringLiteral("Atenção"), MsgIcon::Warning);
@@ -105,7 +91,6 @@ void TPrecoVenda::ZerarResultados()
 CalculaPrecoVendaResult TPrecoVenda::CalculaPrecoVenda(const CalculaPrecoVendaParams& p)
 {
     ExigeVarianteForcaVendas(p.TipoSistema, p.Projeto);
-    ParamsScope scope(m_params, p);
 
     CalculaPrecoVendaResult r;
     r.rAlIcms = p.rAlIcms;
@@ -120,7 +105,6 @@ CalculaPrecoVendaResult TPrecoVenda::CalculaPrecoVenda(const CalculaPrecoVendaPa
 
     ZerarCampos();
     ZerarResultados();
-    m_juros = p.PorcJuros;
     const int versao = p.idVersaoTabela;
     const bool filialRJ = p.Filial == TFilial::tfFilialRJ;
 
@@ -143,8 +127,6 @@ CalculaPrecoVendaResult TPrecoVenda::CalculaPrecoVenda(const CalculaPrecoVendaPa
         r.AlIcmsUFDest = RetDifal(p.Projeto, p.TipoSistema, p.IdCliente, AlIcms);
         r.AlFcp = RetAlFcp(p.Projeto, p.TipoSistema, p.IdCliente, p.ClassficacaoFiscal);
     }
-    m_alIcmsUFDest = r.AlIcmsUFDest;
-    m_alFcp = r.AlFcp;
 
     AlPis = p.rAlPis;
     AlCofins = p.rAlCofins;
@@ -223,7 +205,7 @@ CalculaPrecoVendaResult TPrecoVenda::CalculaPrecoVenda(const CalculaPrecoVendaPa
 
     // Before the profit enters the markup.
     if (p.CalculaLucroReal) {
-        LucroReal = RetLucroReal();
+        LucroReal = RetLucroReal(p);
         r.rLucroReal = LucroReal;
     }
 
@@ -233,10 +215,8 @@ CalculaPrecoVendaResult TPrecoVenda::CalculaPrecoVenda(const CalculaPrecoVendaPa
     Markup = Markup + Lucro;
 
     // A bonus order carries only the taxes and the row's own freight.
-    if (p.PedidoBonif == TPedBonificadoOuBrindes::tpbobSim) {
+    if (p.PedidoBonif == TPedBonificadoOuBrindes::tpbobSim)
         Markup = (r.AlIcmsUFDest > 0 ? r.AlIcmsUFDest : AlIcms) + p.rAlFrete + AlIpi + r.AlFcp;
-        m_juros = 0;
-    }
 
     // At 100 % the gross-up divides by zero, above it the price turns negative.
     if (Markup >= 100)
@@ -244,7 +224,7 @@ CalculaPrecoVendaResult TPrecoVenda::CalculaPrecoVenda(const CalculaPrecoVendaPa
     PrecoVenda = Custo * Markup / (100 - Markup) + Custo;
 
     r.LucroMonetarioUnt = PrecoVenda * p.rLucro / 100;
-    r.ValorVerba = p.LiberaCalculoVerba == TLiberaCalculoVerbaProduto::tlcvpNao ? RetValorVerba() : 0;
+    r.ValorVerba = p.LiberaCalculoVerba == TLiberaCalculoVerbaProduto::tlcvpNao ? RetValorVerba(p, r) : 0;
 
     r.rAlIcms = AlIcms;
     r.AlFreteCobrado = AlFrete;
@@ -252,9 +232,8 @@ CalculaPrecoVendaResult TPrecoVenda::CalculaPrecoVenda(const CalculaPrecoVendaPa
     return r;
 }
 
-double TPrecoVenda::RetLucroReal()
+double TPrecoVenda::RetLucroReal(const CalculaPrecoVendaParams& p)
 {
-    const CalculaPrecoVendaParams& p = *m_params;
     const double V = p.ValorLiquidoDigitado;
     CustoMarkup = (Markup + p.PorcDescontoBoleto + p.PorcJuros) * V / 100;
     vlLucroReal = V - Custo - CustoMarkup;
@@ -262,13 +241,13 @@ double TPrecoVenda::RetLucroReal()
     return vlLucroReal;
 }
 
-double TPrecoVenda::RetValorVerba()
+double TPrecoVenda::RetValorVerba(const CalculaPrecoVendaParams& p, const CalculaPrecoVendaResult& r)
 {
-    const CalculaPrecoVendaParams& p = *m_params;
     const double V = p.ValorLiquidoDigitado;
     const double Q = p.Quantidade;
-    const double J = m_juros;
-    const double D = m_alIcmsUFDest + m_alFcp;
+    // A bonus order pays no interest.
+    const double J = p.PedidoBonif == TPedBonificadoOuBrindes::tpbobSim ? 0 : p.PorcJuros;
+    const double D = r.AlIcmsUFDest + r.AlFcp;
 
     Verba = 0;
     if (!(V > 0))

@@ -175,16 +175,12 @@ public:
 private:
     QString EstadoCliente(qint64 idCliente);
     void CondicaoEspecialTributacao(qint64 idCliente);
-    double RetLucroReal();
-    double RetValorVerba();
+    double RetLucroReal(const CalculaPrecoVendaParams& p);
+    // `r` holds this calculation's DIFAL and FCP.
+    double RetValorVerba(const CalculaPrecoVendaParams& p, const CalculaPrecoVendaResult& r);
     void ZerarResultados();
 
     PricingLookups& m_lookups;
-    // The calculation in progress, read by the private steps.
-    const CalculaPrecoVendaParams* m_params = nullptr;
-    double m_juros = 0;
-    double m_alIcmsUFDest = 0;
-    double m_alFcp = 0;
 };
 
 // Shows a pricing failure and ends the user's action.

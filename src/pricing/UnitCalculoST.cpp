@@ -30,7 +30,6 @@ CalculoStUnicaResult TCalculoSt::CalculoStUnica(const CalculoStUnicaParams& para
     m_r = &r;
     m_simples = true;
     m_interestadual = 0;
-    m_ajusteAliquota = 0;
     struct Reset {
         TCalculoSt* self;
         ~Reset()
@@ -105,7 +104,6 @@ bool TCalculoSt::AjustaMVA()
     const QString& d = m_p->EstadoDestino;
     const TFilial f = m_p->Filial;
     const double m0 = m_r->VlIvaSt;
-    m_ajusteAliquota = 0;
 
     const bool sp = d == QLatin1String("SP");
     const bool aplica = d == QLatin1String("AL") || d == QLatin1String("AP") || d == QLatin1String("MG")
@@ -116,14 +114,11 @@ bool TCalculoSt::AjustaMVA()
         return true;
 
     // A surcharge on the destination rate.
-    if (d == QLatin1String("RJ"))
-        m_ajusteAliquota = 2;
-    else if (d == QLatin1String("AL"))
-        m_ajusteAliquota = 1;
+    const double ajusteAliquota = d == QLatin1String("RJ") ? 2 : d == QLatin1String("AL") ? 1 : 0;
     const double reducao = RetReducaoAliquotaIncentivo();
 
     m_r->VlIvaSt = ((1 + m0 / 100) * (1 - m_interestadual / 100)
-                        / (1 - (m_r->alIcmsDestinatario + m_ajusteAliquota - reducao) / 100)
+                        / (1 - (m_r->alIcmsDestinatario + ajusteAliquota - reducao) / 100)
                     - 1)
         * 100;
 

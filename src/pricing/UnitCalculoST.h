@@ -67,5 +67,4 @@ private:
     CalculoStUnicaResult* m_r = nullptr;
     bool m_simples = true;
     double m_interestadual = 0;
-    double m_ajusteAliquota = 0;
 };

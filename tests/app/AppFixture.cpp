@@ -9,8 +9,6 @@
 #include <QSettings>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 const char* const kRepresentantes = R"SQL(
 INSERT INTO representante (id, nome, senha, email, ativo, lib_desconto, lib_pedido_bonificado,
   lib_venda_abaixo_tabela, vende_fracao, libera_id, calcula_verba, filial, FilialRJ, filialSPPrecoDiferente,
@@ -24,6 +22,41 @@ INSERT INTO representante (id, nome, senha, email, ativo, lib_desconto, lib_pedi
 INSERT INTO PessoaRepresentanteTransportadora (fk_PessoaRepresentante_id, fk_PessoaTransportadora_id) VALUES (1, 7);
 INSERT INTO config (id, versao_desktop, sha256_desktop, ValorMinimoBoleto) VALUES (1, '1.357', NULL, 0);
 )SQL";
+
+TestDatabase* RepresentantesTest::order = nullptr;
+TestDatabase* ModulosTest::erp = nullptr;
+
+void RepresentantesTest::SetUpTestSuite()
+{
+    order = new TestDatabase("order");
+    order->run(kRepresentantes);
+}
+
+void RepresentantesTest::TearDownTestSuite()
+{
+    delete order;
+    order = nullptr;
+}
+
+void ModulosTest::criaBancos(const char* linhasErp)
+{
+    RepresentantesTest::SetUpTestSuite();
+    erp = new TestDatabase("erp");
+    erp->run(linhasErp);
+}
+
+void ModulosTest::TearDownTestSuite()
+{
+    delete erp;
+    erp = nullptr;
+    RepresentantesTest::TearDownTestSuite();
+}
+
+void ModulosTest::SetUp()
+{
+    principal.setProfile(order->profile());
+    externo.setProfile(erp->profile());
+}
 
 PastaPrograma::PastaPrograma(const QString& urlAtualizacao)
 {

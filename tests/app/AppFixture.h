@@ -4,8 +4,12 @@
 #include "MessageRecorder.h"
 #include "Session.h"
 #include "TestDatabase.h"
+#include "Udm.h"
+#include "UdmE.h"
 
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 class TFormLogin;
 
@@ -16,6 +20,30 @@ class TFormLogin;
 //   4 aldo@x.com   "Aldo4"     active
 //   5 dani@x.com   "Dani5"     active
 extern const char* const kRepresentantes;
+
+// Suites on an order database holding kRepresentantes, shared by the suite's tests.
+class RepresentantesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+    static TestDatabase* order;
+};
+
+// Suites on the program's own data modules, pointed at the order database and at a
+// back-office database holding the suite's rows (its SetUpTestSuite calls criaBancos).
+class ModulosTest : public RepresentantesTest {
+protected:
+    static void criaBancos(const char* linhasErp);
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    static TestDatabase* erp;
+    Tdm modulo;
+    Tdme moduloExterno;
+    Database& principal = modulo.MyConnection1;
+    Database& externo = moduloExterno.ConExt;
+};
 
 // The executable's folder with its settings file; the update downloads from `urlAtualizacao`.
 class PastaPrograma {

@@ -21,20 +21,14 @@ QString sha256(const QByteArray& data)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
 
-class AtualizacaoTest : public ::testing::Test {
+class AtualizacaoTest : public RepresentantesTest {
 protected:
     static void SetUpTestSuite()
     {
-        schema = new TestDatabase("order");
-        schema->run(kRepresentantes);
-        schema->run("UPDATE config SET versao_desktop = '1.358'");
+        RepresentantesTest::SetUpTestSuite();
+        order->run("UPDATE config SET versao_desktop = '1.358'");
     }
-    static void TearDownTestSuite()
-    {
-        delete schema;
-        schema = nullptr;
-    }
-    void SetUp() override { db.setProfile(schema->profile()); }
+    void SetUp() override { db.setProfile(order->profile()); }
 
     // Logs in with the published digest; the server answers with `resposta`.
     std::unique_ptr<TFormLogin> atualiza(const QVariant& digest, std::function<StubHttpServer::Response()> resposta)
@@ -57,14 +51,12 @@ protected:
         return out;
     }
 
-    static TestDatabase* schema;
     Database db{"AtualizacaoTest"};
     Sessao sessao;
     MessageRecorder recorder;
     std::unique_ptr<StubHttpServer> server;
     std::unique_ptr<PastaPrograma> pasta;
 };
-TestDatabase* AtualizacaoTest::schema = nullptr;
 
 StubHttpServer::Response arquivo(const QByteArray& body)
 {

@@ -18,27 +18,15 @@
 #include <gtest/gtest.h>
 
 namespace {
-class LoginTest : public ::testing::Test {
+class LoginTest : public RepresentantesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        schema = new TestDatabase("order");
-        schema->run(kRepresentantes);
-    }
-    static void TearDownTestSuite()
-    {
-        delete schema;
-        schema = nullptr;
-    }
-    void SetUp() override { db.setProfile(schema->profile()); }
+    void SetUp() override { db.setProfile(order->profile()); }
 
-    static TestDatabase* schema;
     Database db{"LoginTest"};
     PastaPrograma pasta;
     Sessao sessao;
     MessageRecorder recorder;
 };
-TestDatabase* LoginTest::schema = nullptr;
 }  // namespace
 
 TEST_F(LoginTest, PasswordDigestMatchesTheStoredOnes)
@@ -219,11 +207,8 @@ TEST_F(LoginTest, WindowSizeFromConfigIni)
 
 TEST_F(LoginTest, ServerErrorKeepsTheDialogOpen)
 {
-    ConnectionProfile down = schema->profile();
-    down.host = "127.0.0.2";  // the server listens on 127.0.0.1 only
-    down.connectTimeoutSeconds = 2;
     Database offline("LoginTestOffline");
-    offline.setProfile(down);
+    offline.setProfile(unreachableProfile(order->profile()));
     TFormLogin login(sessao, offline, pasta.dir.path());
     Mostra(login);
     Entra(login, "ana@x.com", "Segredo1");
@@ -274,14 +259,11 @@ TEST_F(LoginTest, VersionDecidesBetweenSessionAndUpdate)
     // back on the page "Login", a second try that cannot reach the server drops the row
     // found before: closing is refused again
     login.PageControl1->setCurrentWidget(login.TabSheet1);
-    ConnectionProfile down = schema->profile();
-    down.host = "127.0.0.2";
-    down.connectTimeoutSeconds = 2;
-    db.setProfile(down);
+    db.setProfile(unreachableProfile(order->profile()));
     db.close();
     recorder.clear();
     QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
-    db.setProfile(schema->profile());
+    db.setProfile(order->profile());
     ASSERT_EQ(recorder.entries.size(), 1);
     EXPECT_TRUE(recorder.last().startsWith("Falha ao conectar no Servidor.")) << recorder.last().toStdString();
     login.close();

@@ -1,6 +1,4 @@
 #include "AppFixture.h"
-#include "Udm.h"
-#include "UdmE.h"
 #include "UnitLogin.h"
 #include "UnitMenu.h"
 
@@ -17,31 +15,21 @@
 #include <QTimer>
 
 namespace {
-class MenuTest : public ::testing::Test {
+class MenuTest : public ModulosTest {
 protected:
     static void SetUpTestSuite()
     {
-        order = new TestDatabase("order");
-        order->run(kRepresentantes);
-        erp = new TestDatabase("erp");
-        erp->run("SET FOREIGN_KEY_CHECKS = 0;"
-                 "INSERT INTO PessoaRepresentante (ID, nomerepresentante, Ativo) VALUES (1, 'ANA', 1);"
-                 "INSERT INTO TipoDocumento (ID, Descricao, EntradaSaida, CfopExt) VALUES (1, 'VENDA', 0, '5101');"
-                 "INSERT INTO Faturamento (ID, Data, NF, fk_PessoaCliente_id, fk_PessoaRepresentante_id,"
-                 " fk_TipoDocumento_id) VALUES (1, CURDATE(), 1, 101, 1, 1), (2, CURDATE(), 2, 102, 1, 1);"
-                 "INSERT INTO FaturamentoItens (fk_Faturamento_id, fk_Produto_id, Quantidade) VALUES"
-                 " (1, 1494, 12.5), (2, 100, 1);");
-    }
-    static void TearDownTestSuite()
-    {
-        delete order;
-        delete erp;
-        order = erp = nullptr;
+        criaBancos("SET FOREIGN_KEY_CHECKS = 0;"
+                   "INSERT INTO PessoaRepresentante (ID, nomerepresentante, Ativo) VALUES (1, 'ANA', 1);"
+                   "INSERT INTO TipoDocumento (ID, Descricao, EntradaSaida, CfopExt) VALUES (1, 'VENDA', 0, '5101');"
+                   "INSERT INTO Faturamento (ID, Data, NF, fk_PessoaCliente_id, fk_PessoaRepresentante_id,"
+                   " fk_TipoDocumento_id) VALUES (1, CURDATE(), 1, 101, 1, 1), (2, CURDATE(), 2, 102, 1, 1);"
+                   "INSERT INTO FaturamentoItens (fk_Faturamento_id, fk_Produto_id, Quantidade) VALUES"
+                   " (1, 1494, 12.5), (2, 100, 1);");
     }
     void SetUp() override
     {
-        principal.setProfile(order->profile());
-        externo.setProfile(erp->profile());
+        ModulosTest::SetUp();
         menu = std::make_unique<TFormMenu>(principal, externo);
         login = new TFormLogin(*menu, principal, pasta.dir.path(), menu.get());
         menu->setFormLogin(login);
@@ -66,20 +54,11 @@ protected:
 
     QAction* acao(const QString& nome) const { return menu->findChild<QAction*>(nome); }
 
-    static TestDatabase* order;
-    static TestDatabase* erp;
-    // The program's own data modules, pointed at the test databases.
-    Tdm modulo;
-    Tdme moduloExterno;
-    Database& principal = modulo.MyConnection1;
-    Database& externo = moduloExterno.ConExt;
     PastaPrograma pasta;
     MessageRecorder recorder;
     std::unique_ptr<TFormMenu> menu;
     TFormLogin* login = nullptr;
 };
-TestDatabase* MenuTest::order = nullptr;
-TestDatabase* MenuTest::erp = nullptr;
 }  // namespace
 
 TEST_F(MenuTest, WholeMenuPresentScreensNotYetThereDisabled)
@@ -176,10 +155,7 @@ TEST_F(MenuTest, InactiveOrSairEndsTheProgram)
 
 TEST_F(MenuTest, BackOfficeDownShowsTheErrorAndKeepsTheMenu)
 {
-    ConnectionProfile down = erp->profile();
-    down.host = "127.0.0.2";
-    down.connectTimeoutSeconds = 2;
-    externo.setProfile(down);
+    externo.setProfile(unreachableProfile(erp->profile()));
     abreComLogin("ana@x.com", "Segredo1");
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->codigoRep, 1);

@@ -1,6 +1,4 @@
 #include "AppFixture.h"
-#include "Udm.h"
-#include "UdmE.h"
 #include "Formato.h"
 #include "UnitMenu.h"
 
@@ -47,37 +45,10 @@ const QString kSlogan = QString::fromUtf8(
     "\"Farofa Vortan — mais que acompanhamento, é a estrela que transforma cada refeição em um momento "
     "inesquecível!\"");
 
-class PromocaoTest : public ::testing::Test {
+class PromocaoTest : public ModulosTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        order = new TestDatabase("order");
-        order->run(kRepresentantes);
-        erp = new TestDatabase("erp");
-        erp->run(kFaturamento);
-    }
-    static void TearDownTestSuite()
-    {
-        delete order;
-        delete erp;
-        order = erp = nullptr;
-    }
-    void SetUp() override
-    {
-        principal.setProfile(order->profile());
-        externo.setProfile(erp->profile());
-    }
-
-    static TestDatabase* order;
-    static TestDatabase* erp;
-    // The program's own data modules, pointed at the test databases.
-    Tdm modulo;
-    Tdme moduloExterno;
-    Database& principal = modulo.MyConnection1;
-    Database& externo = moduloExterno.ConExt;
+    static void SetUpTestSuite() { criaBancos(kFaturamento); }
 };
-TestDatabase* PromocaoTest::order = nullptr;
-TestDatabase* PromocaoTest::erp = nullptr;
 }  // namespace
 
 TEST_F(PromocaoTest, LinesOfARepresentativeWhoSellsTheLine)

@@ -21,14 +21,6 @@ protected:
         killer.execute("KILL CONNECTION :id", {{"id", id}});
     }
 
-    ConnectionProfile down() const
-    {
-        ConnectionProfile p = schema.profile();
-        p.host = "127.0.0.2";  // the server listens on 127.0.0.1 only
-        p.connectTimeoutSeconds = 2;
-        return p;
-    }
-
     TestDatabase schema{"empty"};
     Tdm dm;
     Database killer{"killer"};
@@ -51,7 +43,7 @@ TEST_F(ConnectionLossTest, SeventhLossWhileTheLinkStaysDownWarnsAndKeepsWarning)
 {
     dm.MyConnection1.open();
     killMain();
-    dm.MyConnection1.setProfile(down());
+    dm.MyConnection1.setProfile(unreachableProfile(schema.profile()));
     // the statement that meets the loss, then every statement that finds the link still down
     for (int loss = 1; loss <= 8; ++loss) {
         EXPECT_THROW(dm.MyConnection1.query("SELECT 1"), DbError) << loss;
@@ -71,7 +63,7 @@ TEST_F(ConnectionLossTest, LinkBackBeforeTheSeventhLossResetsTheCounter)
 {
     dm.MyConnection1.open();
     killMain();
-    dm.MyConnection1.setProfile(down());
+    dm.MyConnection1.setProfile(unreachableProfile(schema.profile()));
     for (int loss = 1; loss <= 5; ++loss)
         EXPECT_THROW(dm.MyConnection1.query("SELECT 1"), DbError);
     EXPECT_EQ(dm.ContConexao, 5);

@@ -26,9 +26,9 @@ QString pdfText(const QString& file) { return run("pdftotext", {"-layout", file,
 // Words of a line of pdftotext output, so column spacing does not matter.
 QString squeeze(const QString& text) { return text.simplified(); }
 
-TRelatorio vendas()
+TRelatorioImpresso vendas()
 {
-    TRelatorio r;
+    TRelatorioImpresso r;
     r.titulo = "Faturamento por Cliente";
     r.cabecalho << "Representante: ANA SOUZA" << "Período: 01/03/2025 a 31/03/2025";
     r.adicionaColuna("nf", "NF", 1, Qt::AlignRight);
@@ -70,7 +70,7 @@ TEST(RelatorioTest, BodyHasGroupsSubtotalsAndTotals)
 TEST(RelatorioTest, PdfReadsBackWithMasksSumsAndPages)
 {
     QTemporaryDir dir;
-    TRelatorio r = vendas();
+    TRelatorioImpresso r = vendas();
     QImage logo(120, 40, QImage::Format_RGB32);
     logo.fill(Qt::darkBlue);
     ASSERT_TRUE(logo.save(dir.filePath("logo.png")));
@@ -124,7 +124,7 @@ TEST(RelatorioTest, GrowingCellsWrapWhereOthersAreCut)
 {
     QTemporaryDir dir;
     const QString longo = "DISTRIBUIDORA DE ALIMENTOS E BEBIDAS VALE DO RIO TIJUCAS COMERCIO ATACADISTA LTDA";
-    TRelatorio r;
+    TRelatorioImpresso r;
     r.titulo = "Clientes";
     r.adicionaColuna("nome", "Nome", 1).cresce = true;
     r.adicionaColuna("cortado", "Cortado", 1);

@@ -1,10 +1,6 @@
-#include "Database.h"
 #include "DirectLookups.h"
 #include "EnumNames.h"
-#include "TestDatabase.h"
-#include "Udm.h"
-
-#include <gtest/gtest.h>
+#include "PricingFixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -14,8 +10,6 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 
-#include <memory>
-
 namespace {
 struct Execucao {
     int codigo = -1;
@@ -24,21 +18,18 @@ struct Execucao {
     QJsonObject json() const { return QJsonDocument::fromJson(saida).object(); }
 };
 
-class CliTest : public ::testing::Test {
-public:
-    static void SetUpTestSuite()
-    {
-        s_db = std::make_unique<TestDatabase>(QStringLiteral("order"));
-        s_db->runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-    }
-    static void TearDownTestSuite() { s_db.reset(); }
-
+// The pricing fixture's database, reached by the tool through a settings file.
+class CliTest : public PricingTest {
 protected:
-    void SetUp() override { config = escreveConfig(s_db->profile().port); }
+    void SetUp() override
+    {
+        PricingTest::SetUp();
+        config = escreveConfig(s_schema->profile().port);
+    }
 
     QString escreveConfig(int porta, const QString& nome = QStringLiteral("vortan.ini"))
     {
-        ConnectionProfile p = s_db->profile();
+        ConnectionProfile p = s_schema->profile();
         p.port = porta;
         p.connectTimeoutSeconds = 3;
         const QString caminho = dir.filePath(nome);
@@ -63,13 +54,11 @@ protected:
         return roda({QStringLiteral("--config"), config, comando}, entrada);
     }
 
-    static std::unique_ptr<TestDatabase> s_db;
     QTemporaryDir dir;
     QString config;
 };
 
-std::unique_ptr<TestDatabase> CliTest::s_db;
-
+// exemploBase() as input.
 const QByteArray kExemplo = R"({"rCusto": 10, "rComissao": 5, "rLucro": 10, "rCustoFixo": 3, "rAlIcms": 12,
     "rAlPis": 1.65, "rAlCofins": 7.6, "rAlFrete": 2, "idVersaoTabela": 12, "IdProduto": 501)";
 }  // namespace
@@ -104,23 +93,11 @@ TEST_F(CliTest, PrintsWhatTheLibraryComputes)
     ASSERT_EQ(run.codigo, 0) << run.erro.toStdString();
     const QJsonObject o = run.json();
 
-    Database db(QStringLiteral("cli-test"));
-    db.setProfile(s_db->profile());
-    db.afterConnect = MyConnection1AfterConnect;
     DirectLookups lookups(db);
     TPrecoVenda pv(lookups);
-    CalculaPrecoVendaParams p;
-    p.IdProduto = 501;
+    CalculaPrecoVendaParams p = exemploBase();
     p.IdCliente = 1003;
     p.idVersaoTabela = 11;
-    p.rCusto = 10;
-    p.rComissao = 5;
-    p.rLucro = 10;
-    p.rCustoFixo = 3;
-    p.rAlIcms = 12;
-    p.rAlPis = 1.65;
-    p.rAlCofins = 7.6;
-    p.rAlFrete = 2;
     p.TipoFrete = TTipoFreteContaCliente::tfccSim;
     p.ManterPorcFrete = 4;
     p.Filial = TFilial::tfFilialRJ;

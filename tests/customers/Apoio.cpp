@@ -98,6 +98,8 @@ ServicosFalsos::ServicosFalsos()
           return StubHttpServer::json(R"({"status":"ERROR","message":"não encontrado"})", 404);
       })
 {
+    respostaEmpresa() = StubHttpServer::json(empresaReceitaWs());
+    respostaCep() = StubHttpServer::json(enderecoViaCep("4205407"));
 }
 
 ServicosFalsos::~ServicosFalsos() { Settings::load(QString()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "QtPrinters.h"
 #include "StubHttpServer.h"
 #include "TestDatabase.h"
 
@@ -18,13 +19,18 @@ QByteArray empresaReceitaWs(const QMap<QString, QJsonValue>& trocas = {}, const 
 QByteArray enderecoViaCep(const QString& ibge);
 
 // Both services on one local stub: answers by path, each a JSON body (200) unless set
-// otherwise; a settings file points [services] at it.
+// otherwise; a settings file points [services] at it. At first the registry knows the
+// company of empresaReceitaWs() as CNPJ 11222333000181, and the postal-code service its
+// postal code, in Florianópolis.
 class ServicosFalsos {
 public:
     ServicosFalsos();
     ~ServicosFalsos();
 
     QMap<QByteArray, StubHttpServer::Response> respostas;  // by request path
+    // The answers for CNPJ 11222333000181 and for postal code 88010001.
+    StubHttpServer::Response& respostaEmpresa() { return respostas["/v1/cnpj/11222333000181"]; }
+    StubHttpServer::Response& respostaCep() { return respostas["/ws/88010001/json/"]; }
     StubHttpServer servidor;
     QList<QByteArray> caminhos() const;
 
@@ -35,6 +41,3 @@ private:
     QTemporaryDir m_pasta;
 };
 
-#include <ostream>
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

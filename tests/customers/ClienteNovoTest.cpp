@@ -34,8 +34,6 @@ public:
         sessaoTeste.codigoRep = 7;
         sessao = &sessaoTeste;
         servicos.configura(1500);
-        servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(empresaReceitaWs());
-        servicos.respostas["/ws/88010001/json/"] = StubHttpServer::json(enderecoViaCep("4205407"));
         tela = std::make_unique<TFormClienteNovo>(db);
         tela->resize(900, 700);
         tela->show();
@@ -68,12 +66,28 @@ public:
         QTest::keyClick(e, Qt::Key_Tab);
     }
     void clica(const char* botao) { QTest::mouseClick(w<QPushButton>(botao), Qt::LeftButton); }
+    QString pagina() { return w<QTabWidget>("PageControl1")->currentWidget()->objectName(); }
+    void selecionaEstado(const QString& sigla)
+    {
+        w<QComboBox>("DbEstado")->setCurrentIndex(w<QComboBox>("DbEstado")->findText(sigla));
+    }
     int clientes() { return db.scalar("SELECT COUNT(*) FROM cliente").toInt(); }
+
+    // After a lookup filled the entry page: the rest typed by hand, then "Gravar".
+    void completaEGrava()
+    {
+        w("EdIncEst")->setText("255123456");
+        w("EdContato")->setText("PEDRO");
+        w("EdEmail")->setText("a@b.com");
+        w("EdEmailNFe")->setText("nfe@b.com");
+        mensagens.clear();
+        clica("btnGravar");
+    }
 
     // Everything a save needs, set as a lookup and a city choice would leave it.
     void preencheValido()
     {
-        if (w<QTabWidget>("PageControl1")->currentWidget()->objectName() == "tsConsulta")
+        if (pagina() == "tsConsulta")
             clica("btnNovo");
         // out of the CNPJ box before it is filled, so no lookup starts
         w("EdCnpj")->clear();
@@ -85,7 +99,7 @@ public:
         w("EdEndereco")->setText("RUA XV DE NOVEMBRO");
         w("EdNumero")->setText("120");
         w("EdBairro")->setText("CENTRO");
-        w<QComboBox>("DbEstado")->setCurrentIndex(w<QComboBox>("DbEstado")->findText("SC"));
+        selecionaEstado("SC");
         w("EdMunicipio")->setText("BLUMENAU");
         tela->CodigoMunicipio = 4202404;
         w("EdCep")->setText("89010000");
@@ -215,13 +229,7 @@ TEST_F(ClienteNovoTest, LeavingTheCnpjLooksTheCompanyUpAndFillsTheEntryPage)
     EXPECT_EQ(nomeFocado(), "EdIncEst");
     EXPECT_EQ(servicos.servidor.requests.value(0).headers.value("accept"), "application/json");
 
-    // the rest typed by hand, and the customer saved
-    w("EdIncEst")->setText("255123456");
-    w("EdContato")->setText("PEDRO");
-    w("EdEmail")->setText("a@b.com");
-    w("EdEmailNFe")->setText("nfe@b.com");
-    mensagens.clear();
-    clica("btnGravar");
+    completaEGrava();
     EXPECT_EQ(mensagens.texts(), QStringList{"Cliente cadastrado com sucesso!"});
     QSqlQuery q = db.query("SELECT * FROM cliente WHERE cnpj = '11222333000181'");
     ASSERT_TRUE(q.next());
@@ -269,7 +277,7 @@ TEST_F(ClienteNovoTest, FailedLookupsFillNothingAndStoreNothing)
     clica("btnNovo");
     StubHttpServer::Response lenta = StubHttpServer::json(empresaReceitaWs());
     lenta.delayMs = 4000;
-    servicos.respostas["/v1/cnpj/11222333000181"] = lenta;
+    servicos.respostaEmpresa() = lenta;
     const int antes = clientes();
     digitaESai("EdCnpj", "11222333000181");
     ASSERT_EQ(mensagens.entries.size(), 1);
@@ -279,7 +287,7 @@ TEST_F(ClienteNovoTest, FailedLookupsFillNothingAndStoreNothing)
     EXPECT_EQ(tela->CodigoMunicipio, 0);
 
     mensagens.clear();
-    servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json("{\"nome\": \"ABC");
+    servicos.respostaEmpresa() = StubHttpServer::json("{\"nome\": \"ABC");
     digitaESai("EdCnpj", "11222333000181");
     EXPECT_EQ(mensagens.entries.size(), 1);
     EXPECT_TRUE(mensagens.last().contains("resposta inválida"));
@@ -289,18 +297,13 @@ TEST_F(ClienteNovoTest, FailedLookupsFillNothingAndStoreNothing)
 
 TEST_F(ClienteNovoTest, UnknownPostalCodeNeedsACityFromTheSearch)
 {
-    servicos.respostas["/ws/88010001/json/"] = StubHttpServer::json(R"({"erro": true})");
+    servicos.respostaCep() = StubHttpServer::json(R"({"erro": true})");
     clica("btnNovo");
     digitaESai("EdCnpj", "11222333000181");
     EXPECT_EQ(mensagens.texts(), QStringList{"ATENÇÃO\r\nFavor conferir os dados do cliente."});
     EXPECT_EQ(tela->CodigoMunicipio, 0);
     EXPECT_EQ(w("EdMunicipio")->text(), "FLORIANOPOLIS");
-    w("EdIncEst")->setText("255123456");
-    w("EdContato")->setText("PEDRO");
-    w("EdEmail")->setText("a@b.com");
-    w("EdEmailNFe")->setText("nfe@b.com");
-    mensagens.clear();
-    clica("btnGravar");
+    completaEGrava();
     EXPECT_EQ(mensagens.texts(), QStringList{"Municipio não foi carregado, verifique!"});
     EXPECT_EQ(clientes(), 6);
 
@@ -342,7 +345,7 @@ TEST_F(ClienteNovoTest, CitySearchTakesTheTypedNameAsAValue)
     EXPECT_EQ(nomeFocado(), "DbEstado");
 
     tela->IdEstado = "42";
-    w<QComboBox>("DbEstado")->setCurrentIndex(w<QComboBox>("DbEstado")->findText("SC"));
+    selecionaEstado("SC");
     mensagens.clear();
     clica("BitBtn2");
     EXPECT_TRUE(mensagens.entries.isEmpty());
@@ -428,7 +431,7 @@ TEST_F(ClienteNovoTest, InsertStoresEveryValueAndAQuotedNameExactly)
     EXPECT_EQ(w<QCheckBox>("cbConsumidorFinal")->text(), QStringLiteral("Cliente é consumidor Final"));
     clica("btnGravar");
     EXPECT_EQ(mensagens.texts(), QStringList{"Cliente cadastrado com sucesso!"});
-    EXPECT_EQ(w<QTabWidget>("PageControl1")->currentWidget()->objectName(), "tsConsulta");
+    EXPECT_EQ(pagina(), "tsConsulta");
     EXPECT_EQ(w("EdRazaoSocial")->text(), "") << "boxes emptied";
     EXPECT_EQ(w("EdCnpj")->text(), "");
 
@@ -488,7 +491,7 @@ TEST_F(ClienteNovoTest, ADuplicateCnpjIsRefusedByTheServerAndTheEntryStays)
     EXPECT_EQ(mensagens.entries[0].icon, MsgIcon::Error);
     EXPECT_EQ(clientes(), antes);
     EXPECT_EQ(w("EdRazaoSocial")->text(), "MERCADO CENTRAL LTDA");
-    EXPECT_EQ(w<QTabWidget>("PageControl1")->currentWidget()->objectName(), "tSCadastro");
+    EXPECT_EQ(pagina(), "tSCadastro");
 
     // a value too long for its column is another error, shown as it is
     mensagens.clear();
@@ -566,9 +569,9 @@ QString parteDaPlanilha(const QString& arquivo, const QString& parte)
 
 TEST_F(ClienteNovoTest, PrintListsTheEstablishedCustomers)
 {
-    TRelatorio* impresso = nullptr;
+    TRelatorioImpresso* impresso = nullptr;
     int linhas = -1;
-    tela->mostraRelatorio = [&](TRelatorio& r) {
+    tela->mostraRelatorio = [&](TRelatorioImpresso& r) {
         impresso = &r;
         linhas = r.quantidadeLinhas();
     };
@@ -639,7 +642,7 @@ TEST_F(ClienteNovoTest, ExportWritesTheEstablishedCustomersWithDigitsAsText)
 
 TEST_F(ClienteNovoTest, ALongRegistryAnswerFitsTheBoxes)
 {
-    servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(empresaReceitaWs(
+    servicos.respostaEmpresa() = StubHttpServer::json(empresaReceitaWs(
         {{"nome", "COMPANHIA BRASILEIRA DE DISTRIBUICAO DE ALIMENTOS DO SUL LTDA"},
          {"telefone", "(48) 3222-1100 / (48) 3222-1200"}}));
     clica("btnNovo");
@@ -672,7 +675,7 @@ private:
 
 TEST_F(ClienteNovoTest, AMissingMemberIsReportedUnderTheNormalCursor)
 {
-    servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(empresaReceitaWs({}, {"telefone"}));
+    servicos.respostaEmpresa() = StubHttpServer::json(empresaReceitaWs({}, {"telefone"}));
     clica("btnNovo");
     CursorNasMensagens cursor;
     digitaESai("EdCnpj", "11222333000181");

@@ -86,7 +86,7 @@ protected:
     void TearDown() override { sessao = nullptr; }
 
     // As an asking screen does it: show, set the tag, search by leaving the search box.
-    QTableView* pesquisa(TFormConsultaCliente& d, const QString& origem, const QString& texto)
+    QTableView* pesquisa(TFormConsulta& d, const QString& origem, const QString& texto)
     {
         d.Mostra(&solicitante);
         d.origem = origem;
@@ -96,15 +96,11 @@ protected:
         QTest::keyClick(d.EdConsulta(), Qt::Key_Tab);
         return d.findChild<QTableView*>("DBGrid1");
     }
-    QTableView* pesquisa(TFormConsultaProduto& d, const QString& origem, const QString& texto)
+    // Space in the grid: the user's choice of its current row.
+    static void espaco(QTableView* grade)
     {
-        d.Mostra(&solicitante);
-        d.origem = origem;
-        d.EdConsulta()->setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
-        d.EdConsulta()->setText(texto);
-        QTest::keyClick(d.EdConsulta(), Qt::Key_Tab);
-        return d.findChild<QTableView*>("DBGrid1");
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_Space);
     }
     static QStringList coluna(QTableView* grade, int c)
     {
@@ -155,8 +151,7 @@ TEST_F(ConsultasTest, SpaceHandsTheCustomerBackToTheScreenThatAsked)
         solicitante.limpa();
         QTableView* grade = pesquisa(clientes, c.origem, "boa");
         ASSERT_EQ(grade->model()->rowCount(), 1);
-        grade->setFocus();
-        QTest::keyClick(grade, Qt::Key_Space);
+        espaco(grade);
         EXPECT_EQ(solicitante.textos(), c.textos) << c.origem;
         EXPECT_TRUE(clientes.origem.isEmpty()) << c.origem;
         EXPECT_FALSE(clientes.isVisible()) << c.origem;
@@ -168,8 +163,7 @@ TEST_F(ConsultasTest, SpaceHandsTheCustomerBackToTheScreenThatAsked)
 TEST_F(ConsultasTest, UnknownOriginOrSairHandsNothingBack)
 {
     QTableView* grade = pesquisa(clientes, "Outro", "");
-    grade->setFocus();
-    QTest::keyClick(grade, Qt::Key_Space);
+    espaco(grade);
     EXPECT_TRUE(clientes.isVisible());
     EXPECT_EQ(solicitante.textos().join(""), "");
     EXPECT_TRUE(solicitante.pedidosCliente.isEmpty());
@@ -180,16 +174,14 @@ TEST_F(ConsultasTest, UnknownOriginOrSairHandsNothingBack)
     EXPECT_FALSE(clientes.isVisible());
     EXPECT_EQ(clientes.origem, "Pedido");
     grade = pesquisa(clientes, "Boleto", "ilha");
-    grade->setFocus();
-    QTest::keyClick(grade, Qt::Key_Space);
+    espaco(grade);
     EXPECT_EQ(solicitante.EdPesquisaBoleto->text(), "11");
     EXPECT_EQ(solicitante.EdCodigo->text(), "");
 
     // a screen gone from the registry gets nothing
     clientes.removeDestino(&solicitante);
     grade = pesquisa(clientes, "Pedido", "ilha");
-    grade->setFocus();
-    QTest::keyClick(grade, Qt::Key_Space);
+    espaco(grade);
     EXPECT_EQ(solicitante.EdCodigo->text(), "");
     EXPECT_EQ(clientes.origem, "Pedido");
 }
@@ -226,12 +218,10 @@ TEST_F(ConsultasTest, ProductIsHandedBackToTheBoxThatAsked)
         solicitante.limpa();
         QTableView* grade = pesquisa(produtos, c.origem, "maisena");
         ASSERT_EQ(grade->model()->rowCount(), 1);
-        if (c.comBotao) {
+        if (c.comBotao)
             QTest::mouseClick(produtos.findChild<QPushButton*>("BitBtn3"), Qt::LeftButton);
-        } else {
-            grade->setFocus();
-            QTest::keyClick(grade, Qt::Key_Space);
-        }
+        else
+            espaco(grade);
         EXPECT_EQ((solicitante.*(c.caixa))->text(), "502") << c.origem;
         EXPECT_EQ(solicitante.textos().join(""), "502") << c.origem << ": only that box";
         EXPECT_TRUE(produtos.origem.isEmpty());
@@ -242,8 +232,7 @@ TEST_F(ConsultasTest, ProductIsHandedBackToTheBoxThatAsked)
     // any other tag: nothing
     solicitante.limpa();
     QTableView* grade = pesquisa(produtos, "Pedido", "");
-    grade->setFocus();
-    QTest::keyClick(grade, Qt::Key_Space);
+    espaco(grade);
     EXPECT_EQ(solicitante.textos().join(""), "");
     EXPECT_TRUE(produtos.isVisible());
     QTest::mouseClick(produtos.findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);

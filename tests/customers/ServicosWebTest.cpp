@@ -125,8 +125,6 @@ protected:
         carregaCadastrosBasicos(banco);
         db.setProfile(banco.profile());
         servicos.configura(1500);
-        servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(empresaReceitaWs());
-        servicos.respostas["/ws/88010001/json/"] = StubHttpServer::json(enderecoViaCep("4205407"));
     }
     TResultadoConsultaCNPJ consulta() { return TConsultaCNPJ(db, ConfigServicos::lidas()).executa("11222333000181"); }
 
@@ -165,7 +163,7 @@ TEST_F(ConsultaCNPJTest, ErrorAnywhereInTheRegistryAnswerStopsSilently)
          {QByteArray(R"({"status":"ERROR","message":"CNPJ inválido"})"),
           empresaReceitaWs({{"nome", "MIRROR Errors COMERCIO LTDA"}})}) {
         servicos.servidor.requests.clear();
-        servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(corpo, 200);
+        servicos.respostaEmpresa() = StubHttpServer::json(corpo, 200);
         const TResultadoConsultaCNPJ r = consulta();
         EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Interrompida);
         EXPECT_FALSE(r.preencher);
@@ -176,7 +174,7 @@ TEST_F(ConsultaCNPJTest, ErrorAnywhereInTheRegistryAnswerStopsSilently)
 
 TEST_F(ConsultaCNPJTest, AMissingMemberCostsOnlyThatMember)
 {
-    servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(empresaReceitaWs({}, {"fantasia", "telefone"}));
+    servicos.respostaEmpresa() = StubHttpServer::json(empresaReceitaWs({}, {"fantasia", "telefone"}));
     const TResultadoConsultaCNPJ r = consulta();
     EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Concluida);
     EXPECT_TRUE(r.campoFalhou);
@@ -193,9 +191,9 @@ TEST_F(ConsultaCNPJTest, UnknownPostalCodeKeepsTheCodeAndChecksTheNameAsABoundVa
 {
     for (const QByteArray& desconhecido : {QByteArray(R"({"erro": "true"})"), QByteArray(R"({"erro": true})")}) {
         // the registry's municipality reaches SQL only as a value: quotes do nothing
-        servicos.respostas["/v1/cnpj/11222333000181"] =
+        servicos.respostaEmpresa() =
             StubHttpServer::json(empresaReceitaWs({{"municipio", "X' OR '1'='1"}}));
-        servicos.respostas["/ws/88010001/json/"] = StubHttpServer::json(desconhecido);
+        servicos.respostaCep() = StubHttpServer::json(desconhecido);
         mensagens.clear();
         TResultadoConsultaCNPJ r = consulta();
         EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Concluida) << desconhecido.toStdString();
@@ -204,7 +202,7 @@ TEST_F(ConsultaCNPJTest, UnknownPostalCodeKeepsTheCodeAndChecksTheNameAsABoundVa
         EXPECT_TRUE(r.municipioDiverge);
         EXPECT_TRUE(mensagens.entries.isEmpty());
 
-        servicos.respostas["/v1/cnpj/11222333000181"] = StubHttpServer::json(empresaReceitaWs({{"municipio", "joinville"}}));
+        servicos.respostaEmpresa() = StubHttpServer::json(empresaReceitaWs({{"municipio", "joinville"}}));
         r = consulta();
         EXPECT_FALSE(r.codigoMunicipioLido);
         EXPECT_FALSE(r.municipioDiverge) << "found by name, letter case ignored";
@@ -213,12 +211,12 @@ TEST_F(ConsultaCNPJTest, UnknownPostalCodeKeepsTheCodeAndChecksTheNameAsABoundVa
 
 TEST_F(ConsultaCNPJTest, MunicipalityOutsideTheDatabaseOrAnotherNameDiverges)
 {
-    servicos.respostas["/ws/88010001/json/"] = StubHttpServer::json(enderecoViaCep("4209102"));
+    servicos.respostaCep() = StubHttpServer::json(enderecoViaCep("4209102"));
     TResultadoConsultaCNPJ r = consulta();
     EXPECT_EQ(r.codigoMunicipio, 4209102);
     EXPECT_TRUE(r.municipioDiverge);
 
-    servicos.respostas["/ws/88010001/json/"] = StubHttpServer::json(enderecoViaCep("1234567"));
+    servicos.respostaCep() = StubHttpServer::json(enderecoViaCep("1234567"));
     r = consulta();
     EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Concluida);
     EXPECT_EQ(r.codigoMunicipio, 1234567);
@@ -251,8 +249,8 @@ TEST_F(ConsultaCNPJTest, FailuresEndTheLookupWithOneClearError)
          "42O5407"},
     };
     for (const Caso& c : casos) {
-        servicos.respostas["/v1/cnpj/11222333000181"] = c.empresa;
-        servicos.respostas["/ws/88010001/json/"] = c.endereco;
+        servicos.respostaEmpresa() = c.empresa;
+        servicos.respostaCep() = c.endereco;
         mensagens.clear();
         const TResultadoConsultaCNPJ r = consulta();
         EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Falhou) << c.nome;
@@ -265,7 +263,7 @@ TEST_F(ConsultaCNPJTest, FailuresEndTheLookupWithOneClearError)
 
 TEST_F(ConsultaCNPJTest, MissingIbgeShowsTheMemberMessageAndFails)
 {
-    servicos.respostas["/ws/88010001/json/"] = StubHttpServer::json(R"({"cep": "88010-001", "uf": "SC"})");
+    servicos.respostaCep() = StubHttpServer::json(R"({"cep": "88010-001", "uf": "SC"})");
     const TResultadoConsultaCNPJ r = consulta();
     EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Falhou);
     EXPECT_TRUE(r.preencher);

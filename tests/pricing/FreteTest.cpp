@@ -5,7 +5,6 @@
 #include "UnitCalculoFretePedido.h"
 
 #include <QSqlDatabase>
-#include <QTcpServer>
 
 namespace {
 constexpr int kFlorianopolis = 4205407;
@@ -113,15 +112,7 @@ TEST_F(FreteTest, MissingTableAndConnectionFailures)
     EXPECT_EQ(run.frete, 0);
     EXPECT_EQ(run.mensagens, QStringList{QString::fromUtf8(kMsgTabelaTransportadora)});
 
-    // A port nobody listens on.
-    QTcpServer livre;
-    ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
-    const quint16 porta = livre.serverPort();
-    livre.close();
-    ConnectionProfile semServidor = s_schema->profile();
-    semServidor.port = porta;
-    semServidor.connectTimeoutSeconds = 2;
-    usa(semServidor);
+    usa(unreachableProfile(s_schema->profile()));
     run = frete(20, 1002, 1000, 100);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.frete, 0);

@@ -50,6 +50,28 @@ StRun runSt(PricingLookups& lookups, const CalculoStUnicaParams& p)
     capture([&] { out.r = st.CalculoStUnica(p); }, out.abortado, out.mensagens);
     return out;
 }
+
+// The run with the per-call lookups and the run with the loaded context, each with the
+// statements it sent; checks what every run has in common.
+template <class Run, class Params>
+std::pair<Run, Run> ambas(Database& db, Run (*run)(PricingLookups&, const Params&), const Params& p,
+                          const QList<qint64>& clientes, const QList<qint64>& produtos)
+{
+    DirectLookups direct(db);
+    quint64 before = db.statementCount();
+    Run a = run(direct, p);
+    a.statements = db.statementCount() - before;
+
+    LoadedLookups loaded(db, clientes, produtos);
+    before = db.statementCount();
+    Run b = run(loaded, p);
+    b.statements = db.statementCount() - before;
+
+    EXPECT_EQ(b.statements, 0u) << "the loaded context answers from memory";
+    EXPECT_EQ(a.abortado, b.abortado);
+    EXPECT_EQ(a.mensagens, b.mensagens);
+    return {a, b};
+}
 }  // namespace
 
 double PrecoRun::campo(const QString& nome) const
@@ -78,19 +100,7 @@ void PricingTest::SetUp()
 
 PrecoRun PricingTest::preco(const CalculaPrecoVendaParams& p)
 {
-    DirectLookups direct(db);
-    quint64 before = db.statementCount();
-    PrecoRun a = runPreco(direct, p);
-    a.statements = db.statementCount() - before;
-
-    LoadedLookups loaded(db, kClientes, kProdutos);
-    before = db.statementCount();
-    PrecoRun b = runPreco(loaded, p);
-    b.statements = db.statementCount() - before;
-
-    EXPECT_EQ(b.statements, 0u) << "the loaded context answers from memory";
-    EXPECT_EQ(a.abortado, b.abortado);
-    EXPECT_EQ(a.mensagens, b.mensagens);
+    const auto [a, b] = ambas(db, runPreco, p, kClientes, kProdutos);
     EXPECT_EQ(a.consumidorFinal, b.consumidorFinal);
     EXPECT_SAME(a.r.Resultado, b.r.Resultado, "Resultado");
     EXPECT_SAME(a.r.rAlIcms, b.r.rAlIcms, "rAlIcms");
@@ -110,19 +120,7 @@ PrecoRun PricingTest::preco(const CalculaPrecoVendaParams& p)
 
 StRun PricingTest::st(const CalculoStUnicaParams& p)
 {
-    DirectLookups direct(db);
-    quint64 before = db.statementCount();
-    StRun a = runSt(direct, p);
-    a.statements = db.statementCount() - before;
-
-    LoadedLookups loaded(db, kClientes, kProdutos);
-    before = db.statementCount();
-    StRun b = runSt(loaded, p);
-    b.statements = db.statementCount() - before;
-
-    EXPECT_EQ(b.statements, 0u) << "the loaded context answers from memory";
-    EXPECT_EQ(a.abortado, b.abortado);
-    EXPECT_EQ(a.mensagens, b.mensagens);
+    const auto [a, b] = ambas(db, runSt, p, kClientes, kProdutos);
     EXPECT_EQ(a.r.Resultado, b.r.Resultado);
     EXPECT_SAME(a.r.vlProdutos, b.r.vlProdutos, "vlProdutos");
     EXPECT_SAME(a.r.OBaseIcmsSt, b.r.OBaseIcmsSt, "OBaseIcmsSt");

@@ -44,6 +44,13 @@ ConnectionProfile testServerProfile()
     return p;
 }
 
+ConnectionProfile unreachableProfile(ConnectionProfile profile)
+{
+    profile.host = QStringLiteral("127.0.0.2");
+    profile.connectTimeoutSeconds = 2;
+    return profile;
+}
+
 QString sourcePath(const QString& relative)
 {
     return QStringLiteral(VORTAN_SOURCE_DIR "/") + relative;

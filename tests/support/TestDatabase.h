@@ -9,6 +9,10 @@
 // The server the test command started (VORTAN_TEST_DB_* variables), reached as root.
 ConnectionProfile testServerProfile();
 
+// `profile` on an address where nothing listens (the server binds 127.0.0.1 only), with a
+// short connect timeout: a server that is down.
+ConnectionProfile unreachableProfile(ConnectionProfile profile);
+
 // A database of its own for one test, created from db/schema/<kind>.sql under a unique
 // name and dropped again at the end. kinds: "order", "erp", "legacy", or "empty" for no tables.
 class TestDatabase {

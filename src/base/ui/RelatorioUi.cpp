@@ -29,6 +29,7 @@ struct Layout {
     QRectF page;
     QFont normal, bold, title;
     double line;     // height of a body line
+    double band;     // height of the title (and logo)
     double header;   // height of the title band with column headers
     double footer;
     QList<double> x; // left edge of each column, then the right edge
@@ -43,7 +44,7 @@ QFont font(double points, bool bold)
     return f;
 }
 
-Layout layoutOf(const TRelatorio& r, QPagedPaintDevice& device, const QImage& logo)
+Layout layoutOf(const TRelatorioImpresso& r, QPagedPaintDevice& device, const QImage& logo)
 {
     Layout l;
     l.mm = device.logicalDpiY() / 25.4;
@@ -54,8 +55,8 @@ Layout layoutOf(const TRelatorio& r, QPagedPaintDevice& device, const QImage& lo
     const QFontMetricsF fm(l.normal, &device);
     const QFontMetricsF ft(l.title, &device);
     l.line = fm.height() * 1.3;
-    const double band = std::max(logo.isNull() ? 0.0 : 15 * l.mm, ft.height() * 1.4);
-    l.header = band + r.cabecalho.size() * l.line + 2 * l.mm + l.line * 1.2 + l.mm;
+    l.band = std::max(logo.isNull() ? 0.0 : 15 * l.mm, ft.height() * 1.4);
+    l.header = l.band + r.cabecalho.size() * l.line + 2 * l.mm + l.line * 1.2 + l.mm;
     l.footer = l.line * 1.5;
     double total = 0;
     for (const TColunaRelatorio& c : r.colunas)
@@ -72,7 +73,7 @@ Layout layoutOf(const TRelatorio& r, QPagedPaintDevice& device, const QImage& lo
 double cellWidth(const Layout& l, int c) { return l.x[c + 1] - l.x[c] - 2 * l.mm; }
 
 // A detail line is as tall as its tallest wrapped cell; the others have fixed heights.
-double heightOf(const TLinhaImpressao& line, const Layout& l, const TRelatorio& r, QPaintDevice* device)
+double heightOf(const TLinhaImpressao& line, const Layout& l, const TRelatorioImpresso& r, QPaintDevice* device)
 {
     if (line.tipo == TLinhaImpressao::Quebra || line.tipo == TLinhaImpressao::Total)
         return l.line * 1.4;
@@ -89,7 +90,7 @@ double heightOf(const TLinhaImpressao& line, const Layout& l, const TRelatorio& 
     return h;
 }
 
-void cells(QPainter& p, const Layout& l, const TRelatorio& r, const QStringList& texts, double y, double h)
+void cells(QPainter& p, const Layout& l, const TRelatorioImpresso& r, const QStringList& texts, double y, double h)
 {
     const QFontMetricsF fm(p.font(), p.device());
     for (int c = 0; c < r.colunas.size() && c < texts.size(); ++c) {
@@ -102,17 +103,15 @@ void cells(QPainter& p, const Layout& l, const TRelatorio& r, const QStringList&
     }
 }
 
-void paintHeader(QPainter& p, const Layout& l, const TRelatorio& r, const QImage& logo)
+void paintHeader(QPainter& p, const Layout& l, const TRelatorioImpresso& r, const QImage& logo)
 {
-    const QFontMetricsF ft(l.title, p.device());
-    const double band = std::max(logo.isNull() ? 0.0 : 15 * l.mm, ft.height() * 1.4);
     if (!logo.isNull()) {
         const QSizeF size = QSizeF(logo.size()).scaled(QSizeF(40 * l.mm, 15 * l.mm), Qt::KeepAspectRatio);
         p.drawImage(QRectF(QPointF(0, 0), size), logo);
     }
     p.setFont(l.title);
-    p.drawText(QRectF(0, 0, l.page.width(), band), Qt::AlignCenter, r.titulo);
-    double y = band;
+    p.drawText(QRectF(0, 0, l.page.width(), l.band), Qt::AlignCenter, r.titulo);
+    double y = l.band;
     p.setFont(l.normal);
     for (const QString& line : r.cabecalho) {
         p.drawText(QRectF(0, y, l.page.width(), l.line), Qt::AlignLeft | Qt::AlignVCenter, line);
@@ -130,7 +129,8 @@ void paintHeader(QPainter& p, const Layout& l, const TRelatorio& r, const QImage
     p.drawLine(QPointF(0, y + h), QPointF(l.page.width(), y + h));
 }
 
-void paintLine(QPainter& p, const Layout& l, const TRelatorio& r, const TLinhaImpressao& line, double y, double h)
+void paintLine(QPainter& p, const Layout& l, const TRelatorioImpresso& r, const TLinhaImpressao& line, double y,
+               double h)
 {
     switch (line.tipo) {
     case TLinhaImpressao::Quebra:
@@ -158,7 +158,7 @@ void paintLine(QPainter& p, const Layout& l, const TRelatorio& r, const TLinhaIm
 }
 }  // namespace
 
-void PintaRelatorio(const TRelatorio& r, QPagedPaintDevice& device)
+void PintaRelatorio(const TRelatorioImpresso& r, QPagedPaintDevice& device)
 {
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageOrientation(r.orientacao == TOrientacao::Paisagem ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -209,7 +209,7 @@ void PintaRelatorio(const TRelatorio& r, QPagedPaintDevice& device)
     p.end();
 }
 
-bool SalvaRelatorioPdf(const TRelatorio& r, const QString& arquivo, QString* erro)
+bool SalvaRelatorioPdf(const TRelatorioImpresso& r, const QString& arquivo, QString* erro)
 {
     {
         QFile probe(arquivo);
@@ -233,7 +233,7 @@ bool SalvaRelatorioPdf(const TRelatorio& r, const QString& arquivo, QString* err
     return true;
 }
 
-TFormPreviewRelatorio::TFormPreviewRelatorio(const TRelatorio& relatorio, QWidget* parent)
+TFormPreviewRelatorio::TFormPreviewRelatorio(const TRelatorioImpresso& relatorio, QWidget* parent)
     : QDialog(parent), m_relatorio(relatorio), m_printer(new QPrinter(QPrinter::HighResolution))
 {
     setObjectName(QStringLiteral("FormPreviewRelatorio"));
@@ -316,13 +316,13 @@ bool TFormPreviewRelatorio::salvarPdfEm(const QString& arquivo)
     return false;
 }
 
-void PreviewRelatorio(const TRelatorio& relatorio, QWidget* parent)
+void PreviewRelatorio(const TRelatorioImpresso& relatorio, QWidget* parent)
 {
     TFormPreviewRelatorio preview(relatorio, parent);
     preview.exec();
 }
 
-void PreviewRelatorioComPlanilha(const TRelatorio& relatorio, QWidget* parent)
+void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* parent)
 {
     TFormPreviewRelatorio preview(relatorio, parent);
     QPushButton* salvar = preview.adicionaBotao(QStringLiteral("Salvar Planilha"), QStringLiteral("BtnSalvarPlanilha"));

@@ -12,16 +12,16 @@ class QPrintPreviewWidget;
 
 // Paints the report on A4 pages in its orientation: title band (logo, title, header lines)
 // and column headers on every page, the body, and the page footer with date and page number.
-void PintaRelatorio(const TRelatorio& relatorio, QPagedPaintDevice& dispositivo);
+void PintaRelatorio(const TRelatorioImpresso& relatorio, QPagedPaintDevice& dispositivo);
 
 // Writes the report as a PDF file; false with the reason in `erro` when it cannot.
-bool SalvaRelatorioPdf(const TRelatorio& relatorio, const QString& arquivo, QString* erro = nullptr);
+bool SalvaRelatorioPdf(const TRelatorioImpresso& relatorio, const QString& arquivo, QString* erro = nullptr);
 
 // The report's preview with print and save as PDF.
 class TFormPreviewRelatorio : public QDialog {
     Q_OBJECT
 public:
-    explicit TFormPreviewRelatorio(const TRelatorio& relatorio, QWidget* parent = nullptr);
+    explicit TFormPreviewRelatorio(const TRelatorioImpresso& relatorio, QWidget* parent = nullptr);
     ~TFormPreviewRelatorio() override;
 
     int paginas() const;
@@ -36,7 +36,7 @@ public slots:
     bool salvarPdfEm(const QString& arquivo);
 
 private:
-    TRelatorio m_relatorio;
+    TRelatorioImpresso m_relatorio;
     QPrinter* m_printer;
     QPrintPreviewWidget* m_preview;
     QHBoxLayout* m_botoes;
@@ -44,7 +44,7 @@ private:
 };
 
 // Shows the preview modally.
-void PreviewRelatorio(const TRelatorio& relatorio, QWidget* parent = nullptr);
+void PreviewRelatorio(const TRelatorioImpresso& relatorio, QWidget* parent = nullptr);
 // The same with "Salvar Planilha", which asks for a file name, writes the spreadsheet there
 // and opens it.
-void PreviewRelatorioComPlanilha(const TRelatorio& relatorio, QWidget* parent = nullptr);
+void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* parent = nullptr);

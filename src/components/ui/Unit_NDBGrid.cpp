@@ -1,6 +1,7 @@
 #include "Unit_NDBGrid.h"
 
 #include "Messages.h"
+#include "OwnerForm.h"
 #include "SilentAbort.h"
 #include "SqlText.h"
 
@@ -49,8 +50,8 @@ protected:
 class SearchDialog : public QDialog {
 public:
     SearchDialog(QWidget* parent, const QString& caption, const QString& prompt, ColumnKind kind,
-                 const QStringList& fieldNames, bool advanced, const QString& initial, int& indexSearch)
-        : QDialog(parent), m_kind(kind), m_advanced(advanced), m_indexSearch(indexSearch)
+                 const QStringList& fieldNames, bool advanced, const QString& initial)
+        : QDialog(parent), m_kind(kind), m_advanced(advanced)
     {
         setObjectName(QStringLiteral("DlgPesquisa"));
         setWindowTitle(caption);
@@ -72,7 +73,6 @@ public:
             m_operators->setCurrentIndex(DefaultOperator(kind));
             m_operators->setGeometry(left, y, width, m_operators->sizeHint().height());
             y += m_operators->sizeHint().height() + dy(4);
-            m_indexSearch = m_operators->currentIndex();
         }
         auto* label = new QLabel(prompt, this);
         label->setObjectName(QStringLiteral("LbPrompt"));
@@ -210,7 +210,6 @@ private:
 
     void operatorChanged()
     {
-        m_indexSearch = m_operators->currentIndex();
         const QString current = m_value->currentText();
         m_value->lineEdit()->setMaxLength(255);
         m_value->setEditText(current);
@@ -219,7 +218,6 @@ private:
 
     ColumnKind m_kind;
     bool m_advanced;
-    int& m_indexSearch;
     KeyFilter m_filter = KeyFilter::None;
     QComboBox* m_operators = nullptr;
     QComboBox* m_value = nullptr;
@@ -430,13 +428,7 @@ void TNDBGrid::setMultiSelect(bool on)
     setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
 }
 
-QString TNDBGrid::FormName() const
-{
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (w->isWindow() || QString::fromLatin1(w->metaObject()->className()).startsWith(QStringLiteral("TForm")))
-            return w->objectName();
-    return QString();
-}
+QString TNDBGrid::FormName() const { return ownerFormName(this); }
 
 // ---- columns: a position is the visual index of the header
 
@@ -587,9 +579,7 @@ void TNDBGrid::guarded(const std::function<void()>& action)
     try {
         action();
     } catch (const SilentAbort&) {
-    } catch (const ComponentError& e) {
-        MsgErro(e.text());
-    } catch (const DbError& e) {
+    } catch (const ErroTexto& e) {
         MsgErro(e.text());
     } catch (const std::exception& e) {
         MsgErro(QString::fromUtf8(e.what()));
@@ -625,15 +615,9 @@ void TNDBGrid::keyPressEvent(QKeyEvent* e)
             return;
         case Qt::Key_F5:
             guarded([this] {
-                beginWait();
-                try {
-                    if (Query* q = m_engine.query())
-                        q->Refresh();
-                } catch (...) {
-                    endWait();
-                    throw;
-                }
-                endWait();
+                WaitGuard wait(*this);
+                if (Query* q = m_engine.query())
+                    q->Refresh();
             });
             return;
         case Qt::Key_A:
@@ -672,7 +656,6 @@ void TNDBGrid::KeyPressChar(QChar ch)
 {
     if (!m_engine.FiltraDados() && !m_engine.Filtered())
         return;
-    m_secondField = false;
     DataSet* ds = m_engine.dataSet();
     if (!ds || !ds->Active())
         return;
@@ -690,7 +673,6 @@ void TNDBGrid::KeyPressChar(QChar ch)
         if (!ShowSearchDialog(QStringLiteral("Campo: ") + columnTitle(column), QStringLiteral("Digite o conteúdo"), type,
                               ch == QChar(4) ? QString() : QString(ch), r))
             return;
-        m_secondField = !r.otherColumn.isEmpty();
         m_engine.SearchColumn(column, r.op, r.value, r.otherColumn);
     });
 }
@@ -702,8 +684,7 @@ bool TNDBGrid::ShowSearchDialog(const QString& caption, const QString& prompt, T
     if (const DataSet* ds = m_engine.dataSet())
         for (int i = 0; i < ds->FieldCount(); ++i)
             names << ds->Field(i).FieldName;
-    m_indexSearch = 0;
-    SearchDialog dialog(this, caption, prompt, KindOf(type), names, m_engine.FFiltroAvancado, initial, m_indexSearch);
+    SearchDialog dialog(this, caption, prompt, KindOf(type), names, m_engine.FFiltroAvancado, initial);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     out = Result(dialog.input());

@@ -140,8 +140,6 @@ private:
     bool m_btnXVisible = false;
     bool m_multiSelect = false;
     bool m_movingColumns = false;
-    bool m_secondField = false;
-    int m_indexSearch = 0;
     int m_waitDepth = 0;
     QHash<QString, QString> m_titles;  // by upper-case field name
     QSet<QString> m_highlighted;       // upper-case field names

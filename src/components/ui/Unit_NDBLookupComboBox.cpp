@@ -1,7 +1,7 @@
 #include "Unit_NDBLookupComboBox.h"
 
 #include "Messages.h"
-#include "SilentAbort.h"
+#include "OwnerForm.h"
 #include "SqlText.h"
 
 #include <QAbstractItemView>
@@ -63,7 +63,6 @@ void TNDBLookupComboBox::setSelectSQL(const QStringList& lines)
 
 void TNDBLookupComboBox::setConnection(Database* db)
 {
-    FMyConnection = db;
     FMyQuery->Connection = db;
     FQryLocate->Connection = db;
 }
@@ -113,15 +112,20 @@ void TNDBLookupComboBox::layoutListColumns()
     list->setMinimumWidth(total);
 }
 
+QString TNDBLookupComboBox::listFieldName() const
+{
+    const QStringList names = lookupsql::ListFieldNames(ListField);
+    if (names.isEmpty())
+        return QString();
+    return ListFieldIndex >= 0 && ListFieldIndex < names.size() ? names[ListFieldIndex] : names[0];
+}
+
 int TNDBLookupComboBox::listColumn() const
 {
     const DataSet* ds = m_listSource ? m_listSource->dataSet() : nullptr;
-    if (!ds)
+    const QString name = listFieldName();
+    if (!ds || name.isEmpty())
         return 0;
-    const QStringList names = lookupsql::ListFieldNames(ListField);
-    if (names.isEmpty())
-        return 0;
-    const QString name = ListFieldIndex >= 0 && ListFieldIndex < names.size() ? names[ListFieldIndex] : names[0];
     return qMax(ds->FieldIndex(name), 0);
 }
 
@@ -156,14 +160,6 @@ void TNDBLookupComboBox::setKeyValue(const QVariant& v)
         emit keyValueChanged(v);
 }
 
-QString TNDBLookupComboBox::OwnerFormName() const
-{
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (w->isWindow() || QString::fromLatin1(w->metaObject()->className()).startsWith(QStringLiteral("TForm")))
-            return w->objectName();
-    return QString();
-}
-
 void TNDBLookupComboBox::Loaded()
 {
     if (parentWidget()) {
@@ -177,7 +173,7 @@ void TNDBLookupComboBox::Loaded()
     ReloadListQuery();
     LoadedSQLStatment();
     if (SqlStatment.FindReserveWord(1, QStringLiteral("AS")))
-        Mensagem(lookupsql::AsWarningText(objectName(), OwnerFormName()), QString::fromUtf8("Atenção"),
+        Mensagem(lookupsql::AsWarningText(objectName(), ownerFormName(this)), QString::fromUtf8("Atenção"),
                  MsgIcon::Warning);
 }
 
@@ -304,7 +300,7 @@ bool TNDBLookupComboBox::eventFilter(QObject* watched, QEvent* e)
 
 void TNDBLookupComboBox::DoEnter()
 {
-    if (!FEnabledAutoDropDown || FDisabledAutoDropDown)
+    if (FDisabledAutoDropDown)
         return;
     TextSearch.clear();
     if (!TrimBlanks(FSelectSQL.join(u' ')).isEmpty()) {
@@ -334,7 +330,7 @@ void TNDBLookupComboBox::focusOutEvent(QFocusEvent* e)
     QComboBox::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
         return;
-    if (FEnabledAutoDropDown && !FDisabledAutoDropDown)
+    if (!FDisabledAutoDropDown)
         FLabel->hide();
 }
 
@@ -361,12 +357,8 @@ void TNDBLookupComboBox::hidePopup()
 void TNDBLookupComboBox::Click()
 {
     if (FMyQuery->Active() && FMyQuery->RecordCount() == 1 && !TextSearch.isEmpty()) {
-        const QStringList names = lookupsql::ListFieldNames(ListField);
-        const QString display = names.isEmpty() ? QString()
-                                                : FMyQuery->Value(0, ListFieldIndex < names.size() ? names[ListFieldIndex]
-                                                                                                  : names[0])
-                                                      .toString();
-        if (display != TextSearch) {
+        // without list fields the shown text is empty
+        if (FMyQuery->Value(0, listFieldName()).toString() != TextSearch) {
             const QVariant key = FMyQuery->Value(0, KeyField);
             if (rowOfKey(key) >= 0) {
                 ReloadListQuery();
@@ -419,17 +411,10 @@ TField& TNDBLookupComboBox::FieldByName(const QString& FieldName)
     return *f;
 }
 
-void TNDBLookupComboBox::DisableAutoDropDown()
-{
-    FDisabledAutoDropDown = true;
-    FEnabledAutoDropDown = false;
-}
+// The two switches of the automatic behaviour share one flag.
+void TNDBLookupComboBox::DisableAutoDropDown() { FDisabledAutoDropDown = true; }
 
-void TNDBLookupComboBox::EnabledAutoDropDown()
-{
-    FDisabledAutoDropDown = false;
-    FEnabledAutoDropDown = true;
-}
+void TNDBLookupComboBox::EnabledAutoDropDown() { FDisabledAutoDropDown = false; }
 
 void TNDBLookupComboBox::FocusControlIntegrity(bool& IsAssociated, bool& IsIntegrity) const
 {

@@ -23,7 +23,7 @@ public:
     // ---- published
     QStringList SelectSQL() const { return FSelectSQL; }
     void setSelectSQL(const QStringList& lines);
-    Database* Connection() const { return FMyConnection; }
+    Database* Connection() const { return FMyQuery->Connection; }
     void setConnection(Database* db);
     QLineEdit* FocusControl() const { return FFocusControl; }
     void setFocusControl(QLineEdit* edit) { FFocusControl = edit; }
@@ -78,12 +78,13 @@ private:
     void ResetSearchText();
     // Handles a typed key while the list is open; true when it was a search key.
     bool SearchKey(QKeyEvent* e);
+    // The list field the box shows (ListFieldIndex of ListField); empty without list fields.
+    QString listFieldName() const;
     int listColumn() const;
     // The drop-down shows the list fields, in their order, as columns.
     void layoutListColumns();
     int rowOfKey(const QVariant& key) const;
     void syncCurrentRow();
-    QString OwnerFormName() const;
 
     int FDefaultDropDown = 20;
     QLabel* FLabel = nullptr;
@@ -91,10 +92,8 @@ private:
     DataSource* FDataSource = nullptr;
     Query* FQryLocate = nullptr;
     Query* FMyQuery = nullptr;
-    Database* FMyConnection = nullptr;
     QStringList FSelectSQL;
     bool FDisabledAutoDropDown = false;
-    bool FEnabledAutoDropDown = true;
     bool FDropdownAberto = false;
     DataSource* m_listSource = nullptr;
     QVariant m_keyValue;

@@ -1,34 +1,91 @@
 #include "JanelaConsulta.h"
 
-#include <QDialog>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QWindow>
 
-void MostraSobre(QDialog* consulta, QWidget* solicitante)
+void AbreNaGrade(QTableView* grade, TConsulta& consulta, Database& db, const QString& sql, const SqlParams& params)
+{
+    consulta.abre(db, sql, params);
+    grade->resizeColumnsToContents();
+    if (consulta.rowCount() > 0)
+        grade->setCurrentIndex(consulta.index(0, 0));
+}
+
+TFormConsulta::TFormConsulta(Database& db, QWidget* parent) : TFormBase(parent), m_db(db) {}
+
+// Hiding the dialog while it is destroyed moves the focus: the handler must not see a
+// half-destroyed form.
+TFormConsulta::~TFormConsulta() { disconnect(qApp, nullptr, this, nullptr); }
+
+void TFormConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* fechar)
+{
+    m_edConsulta = edConsulta;
+    m_grade = grade;
+    grade->setModel(&m_resultado);
+    ConfiguraGrade(grade);
+    grade->installEventFilter(this);
+    connect(fechar, &QPushButton::clicked, this, &QWidget::close);
+    connect(qApp, &QApplication::focusChanged, this, &TFormConsulta::focoMudou);
+}
+
+void TFormConsulta::Mostra(QWidget* solicitante)
 {
     QWidget* janela = solicitante ? solicitante->window() : nullptr;
-    if (janela && consulta->parentWidget() != janela) {
-        const QSize tamanho = consulta->size();
-        consulta->setParent(janela, consulta->windowFlags() | Qt::Dialog);
-        consulta->resize(tamanho);
+    if (janela && parentWidget() != janela) {
+        const QSize tamanho = size();
+        setParent(janela, windowFlags() | Qt::Dialog);
+        resize(tamanho);
     }
-    consulta->setModal(false);
-    if (QScreen* tela = janela ? janela->screen() : consulta->screen()) {
-        QRect area = consulta->frameGeometry();
+    setModal(false);
+    if (QScreen* tela = janela ? janela->screen() : screen()) {
+        QRect area = frameGeometry();
         area.moveCenter(tela->availableGeometry().center());
-        consulta->move(area.topLeft());
+        move(area.topLeft());
     }
-    consulta->show();
-    consulta->raise();
+    show();
+    raise();
     // activateWindow() skips a window whose owner is active; the lookup must take the keys.
-    if (QWindow* janelaNativa = consulta->windowHandle())
+    if (QWindow* janelaNativa = windowHandle())
         janelaNativa->requestActivate();
 }
 
-void FocaNoSolicitante(QWidget* alvo)
+void TFormConsulta::focoMudou(QWidget* antes, QWidget* agora)
 {
-    if (!alvo)
-        return;
+    if (antes == m_edConsulta && agora && agora->window() == this)
+        pesquisa();
+}
+
+bool TFormConsulta::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grade && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
+        escolhe();
+        return true;
+    }
+    return TFormBase::eventFilter(watched, event);
+}
+
+void TFormConsulta::abre(const QString& sql, const SqlParams& params)
+{
+    m_resultado.fecha();
+    AbreNaGrade(m_grade, m_resultado, m_db, sql, params);
+}
+
+int TFormConsulta::linhaAtual() const
+{
+    const QModelIndex atual = m_grade->currentIndex();
+    return atual.isValid() ? atual.row() : -1;
+}
+
+void TFormConsulta::entrega(QWidget* alvo)
+{
+    origem.clear();
+    close();
     if (QWindow* janelaNativa = alvo->window()->windowHandle())
         janelaNativa->requestActivate();
     alvo->setFocus(Qt::OtherFocusReason);

@@ -4,6 +4,7 @@
 #include "Clientes.h"
 #include "Cnpj.h"
 #include "ConsultaCNPJ.h"
+#include "JanelaConsulta.h"
 #include "Messages.h"
 #include "Planilha.h"
 #include "RelatorioUi.h"
@@ -12,12 +13,10 @@
 #include "SilentAbort.h"
 #include "UGeral.h"
 #include "UGeralUi.h"
-#include "Udm.h"
 #include "ui_UnitClienteNovo.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
@@ -38,8 +37,6 @@ int estadoPadrao() { return Settings::value(QStringLiteral("customers/estado_pad
 constexpr int kLarguraFone = 13;
 }  // namespace
 
-TFormClienteNovo::TFormClienteNovo(QWidget* parent) : TFormClienteNovo(dm->MyConnection1, parent) {}
-
 TFormClienteNovo::TFormClienteNovo(Database& db, QWidget* parent)
     : TFormBase(parent), ui(std::make_unique<Ui::TFormClienteNovo>()), m_db(db)
 {
@@ -49,7 +46,9 @@ TFormClienteNovo::TFormClienteNovo(Database& db, QWidget* parent)
     FormCreate();
 }
 
-TFormClienteNovo::~TFormClienteNovo() = default;
+// Hiding the screen while it is destroyed moves the focus: the exit checks must not see a
+// half-destroyed screen.
+TFormClienteNovo::~TFormClienteNovo() { disconnect(qApp, nullptr, this, nullptr); }
 
 void TFormClienteNovo::monta()
 {
@@ -114,17 +113,13 @@ void TFormClienteNovo::monta()
 
 int TFormClienteNovo::codigoRep() const { return sessao ? sessao->codigoRep : 0; }
 
-bool TFormClienteNovo::conexaoAberta() const { return m_db.isOpen(); }
-
 void TFormClienteNovo::acao(const std::function<void()>& corpo)
 {
     QScopedValueRollback<bool> emAcao(m_emAcao, true);
     try {
         corpo();
     } catch (const SilentAbort&) {
-    } catch (const DbError& e) {
-        Mensagem(QStringLiteral("Exception message = ") + e.text(), kPrograma);
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // an ErroTexto's what() is its text
         Mensagem(QStringLiteral("Exception message = ") + QString::fromUtf8(e.what()), kPrograma);
     }
 }
@@ -156,19 +151,14 @@ void TFormClienteNovo::FormActivate()
     mostraPagina(ui->tsConsulta);
 }
 
-bool TFormClienteNovo::ConsultaClientesNovos()
+void TFormClienteNovo::ConsultaClientesNovos()
 {
     CursorOcupado ocupado;
     try {
-        m_clientesNovos.abre(m_db, Clientes::sqlClientesNovos, {{"i", codigoRep()}});
-        ui->DBGrid1->resizeColumnsToContents();
-        if (m_clientesNovos.rowCount() > 0)
-            ui->DBGrid1->setCurrentIndex(m_clientesNovos.index(0, 0));
-        return true;
+        AbreNaGrade(ui->DBGrid1, m_clientesNovos, m_db, Clientes::sqlClientesNovos, {{"i", codigoRep()}});
     } catch (const DbError& e) {
         m_clientesNovos.fecha();
         Mensagem(QStringLiteral("Erro função ConsultaClientesNovos: ") + e.text());
-        return false;
     }
 }
 
@@ -220,25 +210,23 @@ void TFormClienteNovo::focoMudou(QWidget* antes, QWidget* agora)
 
 void TFormClienteNovo::saiu(QWidget* caixa)
 {
+    const struct {
+        QLineEdit* caixa;
+        int minimo;
+        const char* mensagem;
+    } tamanhos[] = {
+        {ui->EdCep, 8, "Cep com formato errado, verifique!"},
+        {ui->EdFone, 10, "Fone precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
+        {ui->EdCelular, 10, "Celular precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
+        {ui->EdFax, 10, "Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
+    };
+    for (const auto& t : tamanhos)
+        if (caixa == t.caixa) {
+            acao([this, &t] { verificaTamanho(t.caixa, t.minimo, QString::fromUtf8(t.mensagem)); });
+            return;
+        }
     if (caixa == ui->EdCnpj)
         acao([this] { EdCnpjExit(); });
-    else if (caixa == ui->EdCep)
-        acao([this] { verificaTamanho(ui->EdCep, 8, QStringLiteral("Cep com formato errado, verifique!")); });
-    else if (caixa == ui->EdFone)
-        acao([this] {
-            verificaTamanho(ui->EdFone, 10,
-                            QStringLiteral("Fone precisa estar no formato (99)99999999 com 10 digitos , verifique!"));
-        });
-    else if (caixa == ui->EdCelular)
-        acao([this] {
-            verificaTamanho(ui->EdCelular, 10,
-                            QStringLiteral("Celular precisa estar no formato (99)99999999 com 10 digitos , verifique!"));
-        });
-    else if (caixa == ui->EdFax)
-        acao([this] {
-            verificaTamanho(ui->EdFax, 10,
-                            QStringLiteral("Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!"));
-        });
     else if (caixa == ui->DbEstado)
         acao([this] { DbEstadoExit(); });
     else if (caixa == ui->EdConsultaCidade)
@@ -270,8 +258,6 @@ bool TFormClienteNovo::eventFilter(QObject* watched, QEvent* event)
 }
 
 // --- CNPJ --------------------------------------------------------------------------------
-
-bool TFormClienteNovo::ValidaCNPJ(const QString& cnpj) const { return ::ValidaCNPJ(cnpj); }
 
 void TFormClienteNovo::EdCnpjExit()
 {
@@ -359,11 +345,8 @@ void TFormClienteNovo::DbEstadoExit()
 
 void TFormClienteNovo::EdConsultaCidadeExit()
 {
-    m_cidades.abre(m_db, Clientes::sqlPesquisaCidade,
-                   {{"s", Clientes::padraoContem(ui->EdConsultaCidade->text())}, {"e", IdEstado}});
-    ui->DBGrid2->resizeColumnsToContents();
-    if (m_cidades.rowCount() > 0)
-        ui->DBGrid2->setCurrentIndex(m_cidades.index(0, 0));
+    AbreNaGrade(ui->DBGrid2, m_cidades, m_db, Clientes::sqlPesquisaCidade,
+                {{"s", Clientes::padraoContem(ui->EdConsultaCidade->text())}, {"e", IdEstado}});
     carregaEstados();
     selecionaEstado(IdEstado.toInt());
 }
@@ -418,9 +401,7 @@ void TFormClienteNovo::btnGravarClick()
         GravaCliente();
         ConsultaClientesNovos();
     } catch (const std::exception& e) {
-        const QString texto = dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text()
-                                                                 : QString::fromUtf8(e.what());
-        Mensagem(QStringLiteral("Exception message = ") + texto, kPrograma);
+        Mensagem(QStringLiteral("Exception message = ") + QString::fromUtf8(e.what()), kPrograma);
         mostraPagina(ui->tsConsulta);
         foco(ui->btnNovo);
     }
@@ -429,7 +410,7 @@ void TFormClienteNovo::btnGravarClick()
 void TFormClienteNovo::GravaCliente()
 {
     CursorOcupado ocupado;
-    if (!conexaoAberta())
+    if (!m_db.isOpen())
         return;
     Clientes::TNovoCliente c;
     c.razao_social = ui->EdRazaoSocial->text();
@@ -533,9 +514,7 @@ void TFormClienteNovo::ExportaClientes()
         planilha.ajustaLarguras();
         planilha.fecha();
         AbreArquivo(planilha.arquivo());
-    } catch (const PlanilhaError& e) {
-        mensagemSimples(QStringLiteral("Exception message = ") + e.text());
-    } catch (const DbError& e) {
+    } catch (const ErroTexto& e) {  // the database's or the spreadsheet's
         mensagemSimples(QStringLiteral("Exception message = ") + e.text());
     }
 }

@@ -3,7 +3,6 @@
 #include "Consulta.h"
 #include "Database.h"
 #include "Relatorio.h"
-#include "ServicosWeb.h"
 #include "UnitBase.h"
 
 #include <QString>
@@ -21,9 +20,8 @@ class QLineEdit;
 class TFormClienteNovo : public TFormBase {
     Q_OBJECT
 public:
-    // Works on the main connection (dm) for the logged-in representative (sessao).
-    explicit TFormClienteNovo(QWidget* parent = nullptr);
-    TFormClienteNovo(Database& db, QWidget* parent = nullptr);
+    // Works for the logged-in representative (sessao).
+    explicit TFormClienteNovo(Database& db, QWidget* parent = nullptr);
     ~TFormClienteNovo() override;
 
     // Municipality of the customer being entered (IBGE code); a save needs it above 0.
@@ -32,20 +30,19 @@ public:
     QString IdEstado;
 
     // The report of the representative's established customers ("Imprimir").
-    TRelatorio RLReport1;
+    TRelatorioImpresso RLReport1;
     // Shows a filled report; the program installs the preview, tests record the call.
-    std::function<void(TRelatorio&)> mostraRelatorio;
+    std::function<void(TRelatorioImpresso&)> mostraRelatorio;
     // Where "Exportar" writes the spreadsheet; empty = a new file in the temporary folder.
     QString arquivoExportacao;
 
     void FormActivate();
-    bool ConsultaClientesNovos();
+    void ConsultaClientesNovos();
     void LimpaCampos();
     void ExcluiCliente();
     void ImprimeClientes();
     void ExportaClientes();
     void EdCnpjExit();
-    bool ValidaCNPJ(const QString& cnpj) const;
     void ConsultaCNPJ(const QString& cnpj);
     void CarregaEstadoPadrao();
     void DbEstadoExit();
@@ -75,7 +72,6 @@ private:
     void carregaEstados();
     void selecionaEstado(int id);
     void mostraPagina(QWidget* pagina);
-    bool conexaoAberta() const;
     int codigoRep() const;
 
     std::unique_ptr<Ui::TFormClienteNovo> ui;

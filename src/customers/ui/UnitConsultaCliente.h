@@ -1,17 +1,9 @@
 #pragma once
 
-#include "Consulta.h"
-#include "Database.h"
 #include "JanelaConsulta.h"
-#include "UnitBase.h"
 
 #include <QString>
 
-#include <memory>
-
-namespace Ui {
-class TFormConsultaCliente;
-}
 class QLineEdit;
 
 // Where the customer lookup puts the chosen customer.
@@ -31,25 +23,15 @@ public:
 
 // Finds one of the representative's customers by part of the company name and hands it
 // back to the screen that asked ("Pedido", "Boleto", "ItensVendidos").
-class TFormConsultaCliente : public TFormBase {
+class TFormConsultaCliente : public TFormConsulta {
     Q_OBJECT
 public:
-    // Works on the main connection (dm) for the logged-in representative (sessao).
-    explicit TFormConsultaCliente(QWidget* parent = nullptr);
-    TFormConsultaCliente(Database& db, QWidget* parent = nullptr);
-    ~TFormConsultaCliente() override;
-
-    // Tag of the asking screen; emptied when a customer is handed back.
-    QString origem;
+    // Searches for the logged-in representative (sessao).
+    explicit TFormConsultaCliente(Database& db, QWidget* parent = nullptr);
 
     // The asking screen registers once for its tag and removes itself when it goes away.
     void registraDestino(const QString& tag, TDestinoConsultaCliente* destino) { m_destinos.registra(tag, destino); }
     void removeDestino(TDestinoConsultaCliente* destino) { m_destinos.remove(destino); }
-
-    // Shows the dialog, not modal, on top of the asking screen (also when that screen is
-    // itself modal), centred on the desktop.
-    void Mostra(QWidget* solicitante);
-    QLineEdit* EdConsulta() const;
 
     void ConsultaClientes();
     // Space in the grid: hands the current row back according to `origem`.
@@ -57,14 +39,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void focoMudou(QWidget* antes, QWidget* agora);
+    void pesquisa() override { ConsultaClientes(); }
+    void escolhe() override { DBGrid1KeyDown(); }
 
-    std::unique_ptr<Ui::TFormConsultaCliente> ui;
-    Database& m_db;
-    TConsulta m_clientes;
     DestinosConsulta<TDestinoConsultaCliente> m_destinos;
 };
 
