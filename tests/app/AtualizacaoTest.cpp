@@ -107,6 +107,8 @@ TEST_F(AtualizacaoTest, FailuresKeepTheRunningProgram)
         bool baixa;          // a GET was sent
     };
     const QByteArray outro = QByteArray("TAMPERED-").repeated(100);
+    QString ultimoDigitoTrocado = sha256(kNovo);
+    ultimoDigitoTrocado[63] = ultimoDigitoTrocado[63] == u'0' ? u'1' : u'0';
     const Case cases[] = {
         {"digest mismatch", sha256(kNovo), [&] { return arquivo(outro); }, "SHA-256", true},
         {"cut short", sha256(kNovo),
@@ -116,7 +118,9 @@ TEST_F(AtualizacaoTest, FailuresKeepTheRunningProgram)
              return r;
          },
          "", true},
+        {"digest differs in its last digit", ultimoDigitoTrocado, [] { return arquivo(kNovo); }, "SHA-256", true},
         {"not published", QVariant(QMetaType(QMetaType::QString)), [] { return arquivo(kNovo); }, "SHA-256", false},
+        {"not a digest", QStringLiteral("pendente"), [] { return arquivo(kNovo); }, "SHA-256", false},
         {"server error on GET", sha256(kNovo),
          [n = std::make_shared<int>(0)] {
              // HEAD finds the file, the GET that follows fails
@@ -159,4 +163,16 @@ TEST_F(AtualizacaoTest, UnreachableFileLeavesTheDialogOnTheUpdatePage)
     EXPECT_TRUE(login->isVisible());
     EXPECT_EQ(login->PageControl1->currentWidget(), login->TabSheet2);
     EXPECT_EQ(pasta->le(NomeExecutavel()), kAntigo);
+}
+
+TEST_F(AtualizacaoTest, PublishedDigestIsReadWithoutItsBlanks)
+{
+    // The column holds just the 64 digits; a digest handed over with blanks around it still verifies.
+    StubHttpServer servidor([](const StubHttpServer::Request&) { return arquivo(kNovo); });
+    PastaPrograma programa;
+    programa.escreve(NomeExecutavel(), kAntigo);
+    TAtualizacao atualizacao(programa.dir.path(), servidor.baseUrl() + "/instalador/");
+    QString erro;
+    EXPECT_TRUE(atualizacao.BaixaETroca(" \t" + sha256(kNovo) + "\r\n", erro)) << erro.toStdString();
+    EXPECT_EQ(programa.le(NomeExecutavel()), kNovo);
 }
