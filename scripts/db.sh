@@ -43,7 +43,8 @@ if (( $(printf %s "$SOCK" | wc -c) > 107 )); then
     (( $(printf %s "$SOCK" | wc -c) <= 107 )) || fail "socket path too long (over 107 bytes): $SOCK; use a shorter VORTAN_DB_DIR or TMPDIR"
 fi
 
-client() { mariadb --no-defaults -uroot --socket="$SOCK" "$@"; }
+# On the socket, the account of the operating-system user that made the instance (root for root).
+client() { mariadb --no-defaults -u"$(id -un)" --socket="$SOCK" "$@"; }
 
 running() { [[ -f "$PIDFILE" ]] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null; }
 
@@ -143,11 +144,13 @@ start() {
         --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
         >>"$DIR/error.log" 2>&1 &
     local pid=$!
+    local refusal
     for _ in $(seq 1 120); do
-        if client -e 'SELECT 1' >/dev/null 2>&1; then
+        if refusal="$(client -e 'SELECT 1' 2>&1 >/dev/null)"; then
             grant_root
             return 0
         fi
+        [[ "$refusal" != *"Access denied"* ]] || fail "MariaDB is running but refuses this user on its socket: $refusal"
         if ! kill -0 "$pid" 2>/dev/null; then
             local status=0
             wait "$pid" || status=$?
