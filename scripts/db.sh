@@ -30,7 +30,9 @@ fail() {
     exit 1
 }
 
-[[ "$PORT" =~ ^[0-9]+$ ]] && ((PORT >= 1 && PORT <= 65535)) || fail "VORTAN_DB_PORT is not a port number: $PORT"
+if ! [[ "$PORT" =~ ^[0-9]{1,5}$ ]] || ((PORT < 1 || PORT > 65535)); then
+    fail "VORTAN_DB_PORT is not a port number: $PORT"
+fi
 [[ "$SSL" == on || "$SSL" == off ]] || fail "VORTAN_DB_SSL must be on or off, not: $SSL"
 
 # A Unix socket path holds at most 107 bytes; a deeper instance folder gets its socket in a

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the script tests: a temporary folder (with a space in its name), the instances of
 # scripts/db.sh started in it stopped and the folder removed at the end, and small checks.
 set -euo pipefail

@@ -32,9 +32,8 @@ check_output "TLS with the client certificate" "Ssl_cipher	TLS*" \
 check_output "files outside the instance cannot be read" NULL \
     "$(sql "$PORT" "$VORTAN_DB_ROOT_PASSWORD" -e "SELECT LOAD_FILE('/etc/passwd')")"
 outside="$(dirname "$TMP")/outfile.txt"
-check "files outside the instance cannot be written" \
-    bash -c '! MYSQL_PWD="$1" mariadb --no-defaults -h127.0.0.1 -P"$2" -uroot -e "SELECT 1 INTO OUTFILE '\''$3'\''" 2>/dev/null && [[ ! -e "$3" ]]' \
-    _ "$VORTAN_DB_ROOT_PASSWORD" "$PORT" "$outside"
+not_written() { ! sql "$PORT" "$VORTAN_DB_ROOT_PASSWORD" -e "SELECT 1 INTO OUTFILE '$outside'" 2>/dev/null && [[ ! -e "$outside" ]]; }
+check "files outside the instance cannot be written" not_written
 
 other="$(free_port)"
 out="$(db "$DIR" "$other" start 2>&1)" && rc=0 || rc=$?

@@ -24,8 +24,9 @@ cases=(
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r name dir port extra message <<<"$entry"
+    read -ra extra <<<"$extra"
     begin=$SECONDS
-    out="$(env $extra VORTAN_DB_DIR="$dir" VORTAN_DB_PORT="$port" "$ROOT/scripts/db.sh" start 2>&1)" && rc=0 || rc=$?
+    out="$(env "${extra[@]}" VORTAN_DB_DIR="$dir" VORTAN_DB_PORT="$port" "$ROOT/scripts/db.sh" start 2>&1)" && rc=0 || rc=$?
     check_output "$name: fails" 1 "$rc"
     check_output "$name: says why" "$message" "$out"
     check "$name: at once" test $((SECONDS - begin)) -le 15
