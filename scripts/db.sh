@@ -136,7 +136,7 @@ start() {
         # A relative data folder: mariadb-install-db does not quote it everywhere, so a space would break it.
         (cd "$DIR" && mariadb-install-db --no-defaults --datadir=./data --auth-root-authentication-method=socket \
             --skip-test-db --user="$(id -un)") >"$DIR/install.log" 2>&1 \
-            || { rm -rf "$DIR/data"; fail "mariadb-install-db failed" "$DIR/install.log"; }
+            || fail "mariadb-install-db failed" "$DIR/install.log"
     fi
     mariadbd --no-defaults --datadir="$DIR/data" --socket="$SOCK" --pid-file="$PIDFILE" \
         --port="$PORT" --bind-address=127.0.0.1 --user="$(id -un)" \
