@@ -165,8 +165,9 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
     }
     const QString novo = caminho(NomeExecutavelNovo());
     QFile arquivo(novo);
+    const QString falhaGravacao = QStringLiteral("não foi possível gravar %1: ").arg(NomeExecutavelNovo());
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        erro = arquivo.errorString();
+        erro = falhaGravacao + arquivo.errorString();
         return false;
     }
 
@@ -204,7 +205,7 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
         }
         const QByteArray parte = reply->readAll();
         if (arquivo.write(parte) != parte.size()) {
-            para(arquivo.errorString());
+            para(falhaGravacao + arquivo.errorString());
             return false;
         }
         hash.addData(parte);
@@ -224,7 +225,7 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     reply->deleteLater();
     if (!arquivo.flush() && erro.isEmpty())
-        erro = arquivo.errorString();
+        erro = falhaGravacao + arquivo.errorString();
     arquivo.close();
     if (erro.isEmpty() && length.isValid() && length.toLongLong() != recebidos)
         erro = QStringLiteral("download incompleto: %1 de %2 bytes").arg(recebidos).arg(length.toLongLong());

@@ -265,7 +265,7 @@ TEST_F(AtualizacaoTest, RedirectsStayOnTheConfiguredServer)
     EXPECT_EQ(login->PageControl1->currentWidget(), login->TabSheet2);
 }
 
-TEST_F(AtualizacaoTest, AddressesNotAllowedSendNoRequest)
+TEST_F(AtualizacaoTest, AddressesThatCannotServeLeaveTheDialogOnTheUpdatePage)
 {
     struct Case {
         const char* nome;
@@ -281,6 +281,10 @@ TEST_F(AtualizacaoTest, AddressesNotAllowedSendNoRequest)
         {"no server configured", {{"url", ""}},
          "Nenhum servidor de atualização configurado (url da seção [update] das configurações).", "",
          "Nenhum servidor de atualização configurado."},
+        // Portuguese first, then the network's own text
+        {"nothing listening", {{"url", "http://127.0.0.1:9/instalador"}},
+         "Falha ao conectar no Servidor. falha de rede ao consultar a nova versão (http://127.0.0.1:9/instalador/Vortan",
+         "): ", "..."},
         {"not a web address", {{"url", "ftp://127.0.0.1/instalador"}},
          "Falha ao conectar no Servidor. endereço de atualização inválido: ftp://127.0.0.1/instalador", "", "..."},
     };
