@@ -3,6 +3,7 @@
 #include "Screenshot.h"
 #include "Settings.h"
 #include "Telas.h"
+#include "Traducao.h"
 #include "UGeralUi.h"
 #include "Udm.h"
 #include "UdmE.h"
@@ -12,7 +13,6 @@
 #include "UnitMenu.h"
 
 #include <QApplication>
-#include <QLocale>
 
 #include <cstring>
 
@@ -28,8 +28,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vortan"));
-    // Display only: SQL text never goes through the locale.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    InstalaTraducaoPortugues(app);
     AplicaEstiloIceberg(app);
     Settings::load(Settings::pathFromArguments(app.arguments()));
 
