@@ -168,6 +168,7 @@ QString problemaDoArquivo(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("Arquivo de configuração sem permissão de leitura: %1").arg(path);
     QSettings s(path, QSettings::IniFormat);
+    s.allKeys();  // the status is known once the file was read
     if (s.status() != QSettings::NoError)
         return QStringLiteral("O arquivo de configuração não é um arquivo INI válido: %1").arg(path);
     return {};
