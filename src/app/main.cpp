@@ -1,4 +1,5 @@
 #include "Estilo.h"
+#include "Inicio.h"
 #include "MessageBoxSink.h"
 #include "Screenshot.h"
 #include "Settings.h"
@@ -13,15 +14,19 @@
 #include "UnitMenu.h"
 
 #include <QApplication>
-
-#include <cstring>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
-    QString pastaFotos;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            pastaFotos = QString::fromLocal8Bit(argv[i + 1]);
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Argumentos argumentos = LeArgumentos(args);
+    if (!argumentos.erro.isEmpty()) {
+        QTextStream(stderr) << "Vortan: " << argumentos.erro << Qt::endl;
+        return 2;
+    }
+    const QString pastaFotos = argumentos.pastaFotos;
     // Screenshots need no display.
     if (!pastaFotos.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -37,6 +42,8 @@ int main(int argc, char* argv[])
         setMessageSink(&caixas);
         InstalaAbridorArquivosDesktop();
     }
+    if (!ConfiguracaoAceita(pastaFotos.isEmpty()))
+        return 2;
 
     Tdm dataModule;
     dm = &dataModule;
