@@ -47,6 +47,7 @@ TEST_F(SessionModeTest, BackslashesInLiteralsMeanWhatTheClientMeans)
     TSearchParam p;
     p.Operador = "LIKE%";
     p.DataType = TFieldType::ftString;
-    BuildSearchValue(p, QStringLiteral("ab\\"), [this](const QVariant& v) { return db.literal(v); });
+    BuildSearchValue(p, QStringLiteral("ab\\"), [this](const QVariant& v) { return db.literal(v); },
+                     SearchValueSource::User);
     EXPECT_EQ(db.scalar("SELECT GROUP_CONCAT(nome) FROM t WHERE nome LIKE " + p.TextoPesquisado).toString(), "ab\\c");
 }
