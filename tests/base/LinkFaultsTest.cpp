@@ -100,8 +100,7 @@ TEST_F(LinkFaultsTest, RequiredTlsRefusesAPlainSession)
 
 TEST_F(LinkFaultsTest, RequiredTlsEncryptsAndChecksTheServerCertificate)
 {
-    if (serverCa().isEmpty())
-        GTEST_SKIP() << "the test server has no TLS (VORTAN_TEST_DB_SSL_CA unset)";
+    ASSERT_FALSE(serverCa().isEmpty()) << "the test server has no TLS (VORTAN_TEST_DB_SSL_CA unset)";
     ConnectionProfile p = schema.profile();
     p.sslRequired = true;
     p.sslCa = serverCa();

@@ -3,17 +3,7 @@
 # NO_BACKSLASH_ESCAPES in its sql_mode, and stops it again.  Usage: no_backslash_escapes.sh TEST-BINARY
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-# Without that setting in db.sh the server would run in its usual mode.
-grep -q VORTAN_DB_SQL_MODE "$ROOT/scripts/db.sh" || { echo "scripts/db.sh cannot set the server's sql_mode"; exit 77; }
-
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-PORT=""
-for _ in $(seq 1 50); do
-    candidate=$((20000 + RANDOM % 30000))
-    if port_free "$candidate"; then PORT=$candidate; break; fi
-done
-[[ -n "$PORT" ]] || { echo "no free port" >&2; exit 1; }
-
+PORT="$("$ROOT/scripts/db.sh" free-port)"
 TMP="$(mktemp -d)"
 export VORTAN_DB_DIR="$TMP/mariadb" VORTAN_DB_PORT="$PORT"
 export VORTAN_DB_SQL_MODE='ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION,NO_BACKSLASH_ESCAPES'
