@@ -1,7 +1,6 @@
 #include "Relatorio.h"
 
 #include "Formato.h"
-#include "Planilha.h"
 
 #include <QSqlRecord>
 
@@ -135,17 +134,4 @@ QList<TLinhaImpressao> TRelatorioImpresso::monta() const
     for (const QString& line : resumo)
         out.append({TLinhaImpressao::Texto, line, {}});
     return out;
-}
-
-void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo)
-{
-    TPlanilha planilha;
-    planilha.abre(arquivo);
-    for (int c = 0; c < relatorio.colunas.size(); ++c)
-        planilha.texto(1, c + 1, relatorio.colunas.at(c).titulo, true);
-    for (int i = 0; i < relatorio.quantidadeLinhas(); ++i)
-        for (int c = 0; c < relatorio.colunas.size(); ++c)
-            planilha.valor(i + 2, c + 1, relatorio.linha(i).value(relatorio.colunas.at(c).campo.toLower()));
-    planilha.ajustaLarguras();
-    planilha.fecha();
 }

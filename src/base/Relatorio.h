@@ -73,7 +73,3 @@ private:
 
     QList<QVariantMap> m_linhas;  // column names in lower case
 };
-
-// The report's columns and rows as a spreadsheet: titles in bold in row 1, one row per
-// data row (TPlanilha::valor). Throws PlanilhaError.
-void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo);

@@ -1,6 +1,7 @@
 #include "Apoio.h"
 #include "MessageRecorder.h"
 #include "Session.h"
+#include "Exporta.h"
 #include "Relatorio.h"
 #include "XlsxReader.h"
 #include "UnitClienteNovo.h"

@@ -2,6 +2,7 @@
 #include "MessageRecorder.h"
 #include "Planilha.h"
 #include "TestDatabase.h"
+#include "Exporta.h"
 #include "UGeral.h"
 #include "XlsxReader.h"
 
