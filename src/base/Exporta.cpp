@@ -1,15 +1,12 @@
 #include "Exporta.h"
 
-#include "Consulta.h"
+#include "DataSet.h"
 #include "Messages.h"
 #include "Planilha.h"
 #include "Relatorio.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSqlField>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTemporaryFile>
 
 namespace {
@@ -37,8 +34,8 @@ namespace {
 
 bool colunaReal(const QAbstractItemModel& model, int coluna)
 {
-    const auto* sql = qobject_cast<const QSqlQueryModel*>(&model);
-    return sql && CampoReal(sql->record().field(coluna));
+    const auto* fonte = qobject_cast<const DataSource*>(&model);
+    return fonte && fonte->dataSet() && fonte->dataSet()->Field(coluna).DataType == TFieldType::ftFloat;
 }
 
 void escreve(TPlanilha& p, int linha, int coluna, const QVariant& v, bool real)

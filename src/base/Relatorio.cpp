@@ -37,31 +37,7 @@ void TRelatorioImpresso::carrega(QSqlQuery& consulta)
     }
 }
 
-QString TRelatorioImpresso::formata(const QVariant& valor, const QString& mascara)
-{
-    if (!valor.isValid() || valor.isNull())
-        return {};
-    switch (valor.typeId()) {
-    case QMetaType::QDate:
-        return DateToStr(valor.toDate());
-    case QMetaType::QDateTime:
-        return DateTimeToStr(valor.toDateTime());
-    default:
-        break;
-    }
-    bool numeric = false;
-    const double v = valor.toDouble(&numeric);
-    const bool isNumberType = valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float
-        || valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong
-        || valor.typeId() == QMetaType::UInt || valor.typeId() == QMetaType::ULongLong;
-    if (!mascara.isEmpty() && numeric)
-        return FormatFloat(mascara, v);
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
-        return FloatToStr(v);
-    if (isNumberType)
-        return QString::number(valor.toLongLong());
-    return valor.toString();
-}
+QString TRelatorioImpresso::formata(const QVariant& valor, const QString& mascara) { return TextoValor(valor, mascara); }
 
 QStringList TRelatorioImpresso::celulas(const QVariantMap& linha) const
 {

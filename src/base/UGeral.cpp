@@ -1,9 +1,6 @@
 #include "UGeral.h"
 
-#include "Consulta.h"
 #include "Formato.h"
-
-#include <QSqlRecord>
 
 int TipoValidacao(int tipo) { return tipo >= 0 && tipo <= 3 ? tipo : -1; }
 
@@ -62,17 +59,4 @@ bool Confirma(const QString& texto, int botaoPadrao, int flags)
     if (botaoPadrao == 1 || (botaoPadrao != 0 && (flags & MB_DEFBUTTON2)))
         d = MsgDefault::No;
     return Confirma(texto, d);
-}
-
-void FormataCampoValor(TConsulta& consulta, const QString& campo)
-{
-    consulta.setDisplayFormat(campo, QStringLiteral("###,###,##0.00"));
-}
-
-void FormataCamposReais(TConsulta& consulta)
-{
-    const QSqlRecord r = consulta.record();
-    for (int c = 0; c < r.count(); ++c)
-        if (consulta.campoReal(c))
-            consulta.setDisplayFormat(r.fieldName(c), QStringLiteral("0.00"));
 }

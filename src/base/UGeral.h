@@ -6,8 +6,6 @@
 #include <QString>
 
 
-class TConsulta;
-
 // Validation kinds of ValidaValor (the price list's TravaPreco).
 enum : int { vvSemValidacao = 0, vvMaximo = 1, vvMinimo = 2, vvIgual = 3 };
 
@@ -28,6 +26,3 @@ int DataInteiro(const QDate& data);
 constexpr int MB_DEFBUTTON2 = 0x100;
 // botaoPadrao 0 = Yes, 1 = No; other values take the default button from `flags`.
 bool Confirma(const QString& texto, int botaoPadrao, int flags = 0);
-
-void FormataCampoValor(TConsulta& consulta, const QString& campo);
-void FormataCamposReais(TConsulta& consulta);

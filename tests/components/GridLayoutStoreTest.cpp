@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
@@ -36,6 +37,7 @@ protected:
         q->Connection = &db;
         src = new DataSource(&form);
         src->setDataSet(q);
+        tester = std::make_unique<QAbstractItemModelTester>(src, QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->setDataSource(src);
         q->SetText("SELECT d.id, d.nome, d.preco, d.qt FROM demo_itens d");
         grid->Loaded();
@@ -81,6 +83,7 @@ protected:
     TNDBGrid* grid = nullptr;
     Query* q = nullptr;
     DataSource* src = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     MessageRecorder messages;
 };
 

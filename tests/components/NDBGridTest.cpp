@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ protected:
         q->Connection = &db;
         src = new DataSource(&form);
         src->setDataSet(q);
+        tester = std::make_unique<QAbstractItemModelTester>(src, QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->setDataSource(src);
         q->SetText(kBase);
         grid->Loaded();
@@ -81,6 +83,7 @@ protected:
     TNDBGrid* grid = nullptr;
     Query* q = nullptr;
     DataSource* src = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     MessageRecorder messages;
 };
 
@@ -412,6 +415,31 @@ TEST_F(NDBGridTest, ValueFormats)
     q->Params["id"] = 1;
     q->Open();
     EXPECT_EQ(q->DisplayText(0, 2), "411,5");
+}
+
+TEST_F(NDBGridTest, RowColoursOfTheModelArePainted)
+{
+    // products out of stock on a yellow row; the price of a free one in red
+    src->cellColours = [](const DataSet& d, int record, int field) {
+        CellColours c;
+        if (d.Value(record, "qt").toInt() == 0)
+            c.background = Qt::yellow;
+        if (d.Field(field).FieldName == "preco" && d.Value(record, field).toDouble() == 0)
+            c.foreground = Qt::red;
+        return c;
+    };
+    grid->clearSelection();
+    grid->setCurrentIndex({});
+    const QImage image = grid->viewport()->grab().toImage();
+    auto pixel = [&](int row, int column) {
+        const QRect cell = grid->visualRect(src->index(row, column));
+        return image.pixelColor(cell.topLeft() * image.devicePixelRatio() + QPoint(2, 2));
+    };
+    EXPECT_EQ(pixel(3, 1), QColor(Qt::yellow));  // farinha: qt 0
+    EXPECT_EQ(pixel(3, 4), QColor(Qt::yellow));
+    EXPECT_NE(pixel(0, 1), QColor(Qt::yellow));  // arroz
+    EXPECT_EQ(src->data(src->index(2, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(src->data(src->index(0, 2), Qt::ForegroundRole).isValid());
 }
 
 TEST_F(NDBGridTest, ShortcutHelp)

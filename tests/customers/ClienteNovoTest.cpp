@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -40,9 +41,13 @@ public:
         tela->show();
         tela->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        for (const char* grade : {"DBGrid1", "DBGrid2"})
+            modelos.push_back(std::make_unique<QAbstractItemModelTester>(
+                w<QTableView>(grade)->model(), QAbstractItemModelTester::FailureReportingMode::Fatal));
     }
     void TearDown() override
     {
+        modelos.clear();
         tela.reset();
         sessao = nullptr;
     }
@@ -119,6 +124,7 @@ public:
     ServicosFalsos servicos;
     MessageRecorder mensagens;
     std::unique_ptr<TFormClienteNovo> tela;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> modelos;
 };
 }  // namespace
 

@@ -8,12 +8,12 @@
 #include <QTableView>
 #include <QWindow>
 
-void AbreNaGrade(QTableView* grade, TConsulta& consulta, Database& db, const QString& sql, const SqlParams& params)
+void AbreNaGrade(QTableView* grade, Query& consulta, Database& db, const QString& sql, const SqlParams& params)
 {
-    consulta.abre(db, sql, params);
+    consulta.Abre(db, sql, params);
     grade->resizeColumnsToContents();
-    if (consulta.rowCount() > 0)
-        grade->setCurrentIndex(consulta.index(0, 0));
+    if (consulta.RecordCount() > 0)
+        grade->setCurrentIndex(grade->model()->index(0, 0));
 }
 
 TFormConsulta::TFormConsulta(Database& db, QWidget* parent) : TFormBase(parent), m_db(db) {}
@@ -26,7 +26,7 @@ void TFormConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* 
 {
     m_edConsulta = edConsulta;
     m_grade = grade;
-    grade->setModel(&m_resultado);
+    grade->setModel(&m_fonte);
     ConfiguraGrade(grade);
     grade->installEventFilter(this);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
@@ -72,7 +72,7 @@ bool TFormConsulta::eventFilter(QObject* watched, QEvent* event)
 
 void TFormConsulta::abre(const QString& sql, const SqlParams& params)
 {
-    m_resultado.fecha();
+    m_resultado.Close();
     AbreNaGrade(m_grade, m_resultado, m_db, sql, params);
 }
 

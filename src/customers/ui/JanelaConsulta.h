@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Consulta.h"
+#include "DataSet.h"
 #include "Database.h"
 #include "UnitBase.h"
 
@@ -14,7 +14,7 @@ class QTableView;
 
 // Opens the statement into the grid's query: columns fitted to their contents, the first
 // row current. Throws DbError.
-void AbreNaGrade(QTableView* grade, TConsulta& consulta, Database& db, const QString& sql, const SqlParams& params);
+void AbreNaGrade(QTableView* grade, Query& consulta, Database& db, const QString& sql, const SqlParams& params);
 
 // The screens a lookup hands its choice back to, by the origin tag they ask with.
 template <class Destino>
@@ -64,7 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Database& m_db;
-    TConsulta m_resultado;
+    Query m_resultado;
+    DataSource m_fonte{&m_resultado};
 
 private:
     virtual void pesquisa() = 0;  // leaving the search box

@@ -59,8 +59,8 @@ void TFormClienteNovo::monta()
     SomenteDigitos(ui->EdCelular, 11);
     SomenteDigitos(ui->EdFax, 11);
 
-    ui->DBGrid1->setModel(&m_clientesNovos);
-    ui->DBGrid2->setModel(&m_cidades);
+    ui->DBGrid1->setModel(&m_fonteClientesNovos);
+    ui->DBGrid2->setModel(&m_fonteCidades);
     ui->DBGrid2->installEventFilter(this);
 
     connect(ui->btnNovo, &QPushButton::clicked, this, [this] {
@@ -157,7 +157,7 @@ void TFormClienteNovo::ConsultaClientesNovos()
     try {
         AbreNaGrade(ui->DBGrid1, m_clientesNovos, m_db, Clientes::sqlClientesNovos, {{"i", codigoRep()}});
     } catch (const DbError& e) {
-        m_clientesNovos.fecha();
+        m_clientesNovos.Close();
         Mensagem(QStringLiteral("Erro função ConsultaClientesNovos: ") + e.text());
     }
 }
@@ -354,10 +354,10 @@ void TFormClienteNovo::EdConsultaCidadeExit()
 void TFormClienteNovo::SelecionaCidade()
 {
     const int linha = ui->DBGrid2->currentIndex().isValid() ? ui->DBGrid2->currentIndex().row() : 0;
-    if (linha >= m_cidades.rowCount())
+    if (linha >= m_cidades.RecordCount())
         return;
-    ui->EdMunicipio->setText(m_cidades.valor(linha, QStringLiteral("cidade")).toString());
-    CodigoMunicipio = m_cidades.valor(linha, QStringLiteral("codigo")).toLongLong();
+    ui->EdMunicipio->setText(m_cidades.Value(linha, QStringLiteral("cidade")).toString());
+    CodigoMunicipio = m_cidades.Value(linha, QStringLiteral("codigo")).toLongLong();
     ui->GbConsultaEstado->hide();
     foco(ui->EdCep);
 }
@@ -453,7 +453,7 @@ void TFormClienteNovo::GravaCliente()
 
 void TFormClienteNovo::ExcluiCliente()
 {
-    if (m_clientesNovos.rowCount() == 0)
+    if (m_clientesNovos.RecordCount() == 0)
         return;
     const QModelIndex atual = ui->DBGrid1->currentIndex();
     const int linha = atual.isValid() ? atual.row() : 0;
@@ -462,7 +462,7 @@ void TFormClienteNovo::ExcluiCliente()
     {
         CursorOcupado ocupado;
         try {
-            Clientes::ExcluiCliente(m_db, m_clientesNovos.valor(linha, QStringLiteral("CODIGO")).toLongLong());
+            Clientes::ExcluiCliente(m_db, m_clientesNovos.Value(linha, QStringLiteral("CODIGO")).toLongLong());
         } catch (const DbError& e) {
             Mensagem(QStringLiteral("Erro função ExcluiCliente: ") + e.text());
         }

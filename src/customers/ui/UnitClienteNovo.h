@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Consulta.h"
+#include "DataSet.h"
 #include "Database.h"
 #include "Relatorio.h"
 #include "UnitBase.h"
@@ -76,7 +76,9 @@ private:
 
     std::unique_ptr<Ui::TFormClienteNovo> ui;
     Database& m_db;
-    TConsulta m_clientesNovos;   // DBGrid1
-    TConsulta m_cidades;         // DBGrid2
+    Query m_clientesNovos;  // DBGrid1
+    DataSource m_fonteClientesNovos{&m_clientesNovos};
+    Query m_cidades;  // DBGrid2
+    DataSource m_fonteCidades{&m_cidades};
     bool m_emAcao = false;
 };

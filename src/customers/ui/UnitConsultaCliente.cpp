@@ -47,8 +47,8 @@ void TFormConsultaCliente::DBGrid1KeyDown()
     const TAlvoConsultaCliente alvo = destino->alvoConsultaCliente(origem);
     if (!alvo.codigo)
         return;
-    alvo.codigo->setText(m_resultado.valor(linha, QStringLiteral("id")).toString());
+    alvo.codigo->setText(m_resultado.Value(linha, QStringLiteral("id")).toString());
     if (origem == kItensVendidos && alvo.nome)
-        alvo.nome->setText(m_resultado.valor(linha, QStringLiteral("razao_social")).toString());
+        alvo.nome->setText(m_resultado.Value(linha, QStringLiteral("razao_social")).toString());
     entrega(alvo.foco ? alvo.foco : alvo.codigo);
 }

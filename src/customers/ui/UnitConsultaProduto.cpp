@@ -35,6 +35,6 @@ void TFormConsultaProduto::SelecionaProduto()
     const TAlvoConsultaProduto alvo = destino->alvoConsultaProduto(origem);
     if (!alvo.codigo)
         return;
-    alvo.codigo->setText(m_resultado.valor(linha, QStringLiteral("CODIGO")).toString());
+    alvo.codigo->setText(m_resultado.Value(linha, QStringLiteral("CODIGO")).toString());
     entrega(alvo.foco ? alvo.foco : alvo.codigo);
 }
