@@ -2,7 +2,7 @@
 
 #include "Messages.h"
 #include "OwnerForm.h"
-#include "SilentAbort.h"
+#include "UnitBase.h"
 #include "SqlText.h"
 
 #include <QApplication>
@@ -297,11 +297,7 @@ protected:
             QListWidgetItem* item = m_list->currentItem();
             if (item && !TrimBlanks(item->text()).isEmpty()) {
                 QList<ChecklistItem> items = readList(m_list);
-                try {
-                    m_store.RemoveColumnFromConfig(items, item->text());
-                } catch (const std::exception& ex) {
-                    MsgErro(QString::fromUtf8(ex.what()));
-                }
+                ExecutaAcao([&] { m_store.RemoveColumnFromConfig(items, item->text()); });
                 fillList(m_list, items);
             }
             return true;
@@ -511,16 +507,12 @@ QList<int> TNDBGrid::selectedRecords() const
     return rows;
 }
 
-void TNDBGrid::beginWait()
-{
-    if (m_waitDepth++ == 0)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-}
+void TNDBGrid::beginWait() { m_wait.emplace_back(); }
 
 void TNDBGrid::endWait()
 {
-    if (m_waitDepth > 0 && --m_waitDepth == 0)
-        QApplication::restoreOverrideCursor();
+    if (!m_wait.empty())
+        m_wait.pop_back();
 }
 
 void TNDBGrid::focusGrid()
@@ -574,18 +566,6 @@ void TNDBGrid::restoreColumns()
 
 // ---- behaviour
 
-void TNDBGrid::guarded(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const SilentAbort&) {
-    } catch (const ErroTexto& e) {
-        MsgErro(e.text());
-    } catch (const std::exception& e) {
-        MsgErro(QString::fromUtf8(e.what()));
-    }
-}
-
 void TNDBGrid::keyPressEvent(QKeyEvent* e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
@@ -596,7 +576,7 @@ void TNDBGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (key == Qt::Key_Escape) {
-        guarded([this] { m_engine.ClearLastSearch(); });
+        ExecutaAcao([this] { m_engine.ClearLastSearch(); });
         return;
     }
     if (ctrl) {
@@ -614,7 +594,7 @@ void TNDBGrid::keyPressEvent(QKeyEvent* e)
             ShowColumnSum();
             return;
         case Qt::Key_F5:
-            guarded([this] {
+            ExecutaAcao([this] {
                 WaitGuard wait(*this);
                 if (Query* q = m_engine.query())
                     q->Refresh();
@@ -635,7 +615,7 @@ void TNDBGrid::keyPressEvent(QKeyEvent* e)
             KeyPressChar(QChar(2));
             return;
         case Qt::Key_E:
-            guarded([this] { m_store.DeleteGridConfigurations(); });
+            ExecutaAcao([this] { m_store.DeleteGridConfigurations(); });
             return;
         default:
             break;
@@ -659,7 +639,7 @@ void TNDBGrid::KeyPressChar(QChar ch)
     DataSet* ds = m_engine.dataSet();
     if (!ds || !ds->Active())
         return;
-    guarded([&] {
+    ExecutaAcao([&] {
         if (ch == QChar(2)) {
             m_engine.SearchHidden();
             return;
@@ -702,7 +682,7 @@ void TNDBGrid::onSectionMoved(int, int, int)
 {
     if (m_movingColumns)
         return;
-    guarded([this] {
+    ExecutaAcao([this] {
         m_store.Save();
         m_engine.CleanFilters(m_btnXVisible, QString());
     });
@@ -712,7 +692,7 @@ void TNDBGrid::onSectionMoved(int, int, int)
 void TNDBGrid::onSectionClicked(int logical)
 {
     const int position = horizontalHeader()->visualIndex(logical);
-    guarded([&] { m_engine.TitleClickOrder(position); });
+    ExecutaAcao([&] { m_engine.TitleClickOrder(position); });
 }
 
 // ---- configuration button
@@ -737,7 +717,7 @@ void TNDBGrid::CreateBtnX()
     m_btnX->setObjectName(QStringLiteral("BotaoX") + objectName());
     m_btnX->setFixedSize(11, 17);
     m_btnX->setFocusPolicy(Qt::NoFocus);
-    connect(m_btnX, &QPushButton::clicked, this, [this] { guarded([this] { ShowColumnConfig(); }); });
+    connect(m_btnX, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { ShowColumnConfig(); }); });
     RefreshBtnX();
 }
 

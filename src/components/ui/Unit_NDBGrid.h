@@ -4,12 +4,14 @@
 #include "GridLayoutStore.h"
 #include "NDBGridEngine.h"
 #include "SearchDialogRules.h"
+#include "UGeralUi.h"
 
 #include <QPointer>
 #include <QSet>
 #include <QTableView>
 
 #include <functional>
+#include <list>
 
 class QPushButton;
 
@@ -131,8 +133,6 @@ private:
     void CreateBtnX();
     int logicalAt(int position) const;
     QString fieldNameOfLogical(int logical) const;
-    // Runs a user action; an error ends it with its message.
-    void guarded(const std::function<void()>& action);
 
     NDBGridEngine m_engine;
     GridLayoutStore m_store;
@@ -140,7 +140,7 @@ private:
     bool m_btnXVisible = false;
     bool m_multiSelect = false;
     bool m_movingColumns = false;
-    int m_waitDepth = 0;
+    std::list<CursorOcupado> m_wait;  // one per beginWait
     QHash<QString, QString> m_titles;  // by upper-case field name
     QSet<QString> m_highlighted;       // upper-case field names
     struct ColumnState {

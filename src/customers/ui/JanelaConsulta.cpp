@@ -1,6 +1,5 @@
 #include "JanelaConsulta.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,10 +17,6 @@ void AbreNaGrade(QTableView* grade, Query& consulta, Database& db, const QString
 
 TFormConsulta::TFormConsulta(Database& db, QWidget* parent) : TFormBase(parent), m_db(db) {}
 
-// Hiding the dialog while it is destroyed moves the focus: the handler must not see a
-// half-destroyed form.
-TFormConsulta::~TFormConsulta() { disconnect(qApp, nullptr, this, nullptr); }
-
 void TFormConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* fechar)
 {
     m_edConsulta = edConsulta;
@@ -30,7 +25,7 @@ void TFormConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* 
     ConfiguraGrade(grade);
     grade->installEventFilter(this);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(qApp, &QApplication::focusChanged, this, &TFormConsulta::focoMudou);
+    aoSair(edConsulta, [this] { pesquisa(); });
 }
 
 void TFormConsulta::Mostra(QWidget* solicitante)
@@ -54,17 +49,11 @@ void TFormConsulta::Mostra(QWidget* solicitante)
         janelaNativa->requestActivate();
 }
 
-void TFormConsulta::focoMudou(QWidget* antes, QWidget* agora)
-{
-    if (antes == m_edConsulta && agora && agora->window() == this)
-        pesquisa();
-}
-
 bool TFormConsulta::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grade && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        escolhe();
+        acao([this] { escolhe(); });
         return true;
     }
     return TFormBase::eventFilter(watched, event);

@@ -39,8 +39,6 @@ private:
 class TFormConsulta : public TFormBase {
     Q_OBJECT
 public:
-    ~TFormConsulta() override;
-
     // Tag of the asking screen; emptied when a choice is handed back.
     QString origem;
 
@@ -70,7 +68,6 @@ protected:
 private:
     virtual void pesquisa() = 0;  // leaving the search box
     virtual void escolhe() = 0;   // Space in the grid
-    void focoMudou(QWidget* antes, QWidget* agora);
 
     QLineEdit* m_edConsulta = nullptr;
     QTableView* m_grade = nullptr;

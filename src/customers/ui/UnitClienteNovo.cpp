@@ -10,7 +10,6 @@
 #include "RelatorioUi.h"
 #include "Session.h"
 #include "Settings.h"
-#include "SilentAbort.h"
 #include "UGeral.h"
 #include "UGeralUi.h"
 #include "ui_UnitClienteNovo.h"
@@ -18,7 +17,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -46,9 +44,7 @@ TFormClienteNovo::TFormClienteNovo(Database& db, QWidget* parent)
     FormCreate();
 }
 
-// Hiding the screen while it is destroyed moves the focus: the exit checks must not see a
-// half-destroyed screen.
-TFormClienteNovo::~TFormClienteNovo() { disconnect(qApp, nullptr, this, nullptr); }
+TFormClienteNovo::~TFormClienteNovo() = default;
 
 void TFormClienteNovo::monta()
 {
@@ -94,7 +90,24 @@ void TFormClienteNovo::monta()
         ui->cbConsumidorFinal->setText(marcado ? QStringLiteral("Cliente é consumidor Final")
                                                : QStringLiteral("Cliente NÃO é consumidor Final"));
     });
-    connect(qApp, &QApplication::focusChanged, this, &TFormClienteNovo::focoMudou);
+    const struct {
+        QLineEdit* caixa;
+        int minimo;
+        const char* mensagem;
+    } tamanhos[] = {
+        {ui->EdCep, 8, "Cep com formato errado, verifique!"},
+        {ui->EdFone, 10, "Fone precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
+        {ui->EdCelular, 10, "Celular precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
+        {ui->EdFax, 10, "Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
+    };
+    for (const auto& t : tamanhos)
+        aoSair(t.caixa, [this, caixa = t.caixa, minimo = t.minimo, mensagem = QString::fromUtf8(t.mensagem)] {
+            verificaTamanho(caixa, minimo, mensagem);
+        });
+    aoSair(ui->EdCnpj, [this] { EdCnpjExit(); });
+    aoSair(ui->DbEstado, [this] { DbEstadoExit(); });
+    aoSair(ui->EdConsultaCidade, [this] { EdConsultaCidadeExit(); });
+    aoEntrar(ui->DbEstado, [this] { CarregaEstadoPadrao(); });
 
     RLReport1.titulo = QStringLiteral("Clientes");
     RLReport1.orientacao = TOrientacao::Paisagem;
@@ -113,15 +126,9 @@ void TFormClienteNovo::monta()
 
 int TFormClienteNovo::codigoRep() const { return sessao ? sessao->codigoRep : 0; }
 
-void TFormClienteNovo::acao(const std::function<void()>& corpo)
+void TFormClienteNovo::mostraErroAcao(const QString& texto)
 {
-    QScopedValueRollback<bool> emAcao(m_emAcao, true);
-    try {
-        corpo();
-    } catch (const SilentAbort&) {
-    } catch (const std::exception& e) {  // an ErroTexto's what() is its text
-        Mensagem(QStringLiteral("Exception message = ") + QString::fromUtf8(e.what()), kPrograma);
-    }
+    Mensagem(QStringLiteral("Exception message = ") + texto, kPrograma);
 }
 
 void TFormClienteNovo::foco(QWidget* w)
@@ -195,49 +202,7 @@ QString TFormClienteNovo::siglaSelecionada() const
     return ui->DbEstado->currentIndex() < 0 ? QString() : ui->DbEstado->currentText();
 }
 
-// --- focus: the exit and enter checks of the boxes -----------------------------------
-
-void TFormClienteNovo::focoMudou(QWidget* antes, QWidget* agora)
-{
-    // Only the user's own moves between two controls of this screen count; moves made by
-    // an action, to and from message boxes or the state list, and window switches do not.
-    if (m_emAcao || !isVisible() || !antes || !agora || antes->window() != this || agora->window() != this)
-        return;
-    saiu(antes);
-    if (QApplication::focusWidget() == agora)
-        entrou(agora);
-}
-
-void TFormClienteNovo::saiu(QWidget* caixa)
-{
-    const struct {
-        QLineEdit* caixa;
-        int minimo;
-        const char* mensagem;
-    } tamanhos[] = {
-        {ui->EdCep, 8, "Cep com formato errado, verifique!"},
-        {ui->EdFone, 10, "Fone precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
-        {ui->EdCelular, 10, "Celular precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
-        {ui->EdFax, 10, "Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
-    };
-    for (const auto& t : tamanhos)
-        if (caixa == t.caixa) {
-            acao([this, &t] { verificaTamanho(t.caixa, t.minimo, QString::fromUtf8(t.mensagem)); });
-            return;
-        }
-    if (caixa == ui->EdCnpj)
-        acao([this] { EdCnpjExit(); });
-    else if (caixa == ui->DbEstado)
-        acao([this] { DbEstadoExit(); });
-    else if (caixa == ui->EdConsultaCidade)
-        acao([this] { EdConsultaCidadeExit(); });
-}
-
-void TFormClienteNovo::entrou(QWidget* caixa)
-{
-    if (caixa == ui->DbEstado)
-        acao([this] { CarregaEstadoPadrao(); });
-}
+// --- exit checks of the boxes ---------------------------------------------------------
 
 void TFormClienteNovo::verificaTamanho(QLineEdit* caixa, int minimo, const QString& mensagem)
 {

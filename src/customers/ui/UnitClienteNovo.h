@@ -58,15 +58,10 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mostraErroAcao(const QString& texto) override;
 
 private:
     void monta();
-    void focoMudou(QWidget* antes, QWidget* agora);
-    void saiu(QWidget* caixa);
-    void entrou(QWidget* caixa);
-    // Runs one user action: focus moves it makes start no other action, and a
-    // SilentAbort ends it quietly.
-    void acao(const std::function<void()>& corpo);
     void foco(QWidget* w);
     void verificaTamanho(QLineEdit* caixa, int minimo, const QString& mensagem);
     void carregaEstados();
@@ -80,5 +75,4 @@ private:
     DataSource m_fonteClientesNovos{&m_clientesNovos};
     Query m_cidades;  // DBGrid2
     DataSource m_fonteCidades{&m_cidades};
-    bool m_emAcao = false;
 };

@@ -30,12 +30,13 @@ void TFormConsultaCliente::showEvent(QShowEvent* event)
 void TFormConsultaCliente::ConsultaClientes()
 {
     CursorOcupado ocupado;
-    try {
-        abre(Clientes::sqlConsultaCliente,
-             {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", sessao ? sessao->codigoRep : 0}});
-    } catch (const DbError&) {
-        // a failed search leaves the grid empty
-    }
+    // a failed search leaves the grid empty
+    ExecutaAcao(
+        [this] {
+            abre(Clientes::sqlConsultaCliente,
+                 {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", sessao ? sessao->codigoRep : 0}});
+        },
+        [](const QString&) {});
 }
 
 void TFormConsultaCliente::DBGrid1KeyDown()
