@@ -6,6 +6,8 @@
 #include "Planilha.h"
 #include "Relatorio.h"
 
+#include <functional>
+
 namespace {
 const QString kAtencao = QStringLiteral("Atenção");
 // ShowMessage's caption: the program's title.
@@ -20,12 +22,6 @@ TVerificacao tamanho(const QString& texto, int minimo, const char* mensagem, con
     return {QString::fromUtf8(mensagem), QString::fromLatin1(controle)};
 }
 
-TVerificacao digitado(const QString& texto, const char* mensagem, const char* controle)
-{
-    if (!texto.isEmpty())
-        return {};
-    return {QString::fromUtf8(mensagem), QString::fromLatin1(controle)};
-}
 }  // namespace
 
 TVerificacao TCadastroClienteNovo::TamanhoCep(const QString& cep)
@@ -69,41 +65,6 @@ TVerificacao TCadastroClienteNovo::CepValido(const TFichaClienteNovo& f)
     return f.cep.size() == 8 ? TVerificacao{} : TVerificacao{QStringLiteral("Cep inválido, verifique!"), {}};
 }
 
-TVerificacao TCadastroClienteNovo::CnpjDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.cnpj, "Cnpj não foi digitado, verifique!", "EdCnpj");
-}
-
-TVerificacao TCadastroClienteNovo::InscricaoDigitada(const TFichaClienteNovo& f)
-{
-    return digitado(f.inscricao_estadual, "I.E. não foi digitada, verifique!", "EdIncEst");
-}
-
-TVerificacao TCadastroClienteNovo::RazaoSocialDigitada(const TFichaClienteNovo& f)
-{
-    return digitado(f.razao_social, "Razão Social não foi digitada, verifique!", "EdRazaoSocial");
-}
-
-TVerificacao TCadastroClienteNovo::FantasiaDigitada(const TFichaClienteNovo& f)
-{
-    return digitado(f.nome_fantasia, "Nome Fantasia não foi digitado, verifique!", "EdFantasia");
-}
-
-TVerificacao TCadastroClienteNovo::EnderecoDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.endereco, "Endereço não foi digitado, verifique!", "EdEndereco");
-}
-
-TVerificacao TCadastroClienteNovo::NumeroDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.numero, "Número não foi digitado, verifique!", "EdNumero");
-}
-
-TVerificacao TCadastroClienteNovo::BairroDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.bairro, "Bairro não foi digitado, verifique!", "EdBairro");
-}
-
 TVerificacao TCadastroClienteNovo::EstadoSelecionado(const TFichaClienteNovo& f)
 {
     if (f.idEstado > 0)
@@ -111,43 +72,50 @@ TVerificacao TCadastroClienteNovo::EstadoSelecionado(const TFichaClienteNovo& f)
     return {QStringLiteral("Estado não foi selecionado, verifique!"), QStringLiteral("DbEstado")};
 }
 
-TVerificacao TCadastroClienteNovo::MunicipioSelecionado(const TFichaClienteNovo& f)
-{
-    // the municipality is chosen through the state
-    return digitado(f.municipio, "Municipio não foi seleciona, verifique!", "DbEstado");
-}
-
-TVerificacao TCadastroClienteNovo::FoneDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.fone, "Fone não foi digitado, verifique!", "EdFone");
-}
-
-TVerificacao TCadastroClienteNovo::ContatoDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.contato, "Contato não foi digitado, verifique!", "EdContato");
-}
-
-TVerificacao TCadastroClienteNovo::EmailDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.email, "E-Mail não foi digitado, verifique!", "EdEmail");
-}
-
-TVerificacao TCadastroClienteNovo::EmailNFeDigitado(const TFichaClienteNovo& f)
-{
-    return digitado(f.email_nfe, "E-Mail NF-e não foi digitado, verifique!", "EdEmailNFe");
-}
-
 TVerificacao TCadastroClienteNovo::MunicipioCarregado(const TFichaClienteNovo& f)
 {
     return f.id_municipio > 0 ? TVerificacao{} : TVerificacao{QStringLiteral("Municipio não foi carregado, verifique!"), {}};
 }
 
+TVerificacao TVerificaDigitado::operator()(const TFichaClienteNovo& f) const
+{
+    if (!(f.*campo).isEmpty())
+        return {};
+    return {QString::fromUtf8(mensagem), QString::fromLatin1(controle)};
+}
+
+namespace VerificaClienteNovo {
+const TVerificaDigitado CnpjDigitado{&TFichaClienteNovo::cnpj, "Cnpj não foi digitado, verifique!", "EdCnpj"};
+const TVerificaDigitado InscricaoDigitada{&TFichaClienteNovo::inscricao_estadual, "I.E. não foi digitada, verifique!",
+                                          "EdIncEst"};
+const TVerificaDigitado RazaoSocialDigitada{&TFichaClienteNovo::razao_social,
+                                            "Razão Social não foi digitada, verifique!", "EdRazaoSocial"};
+const TVerificaDigitado FantasiaDigitada{&TFichaClienteNovo::nome_fantasia,
+                                         "Nome Fantasia não foi digitado, verifique!", "EdFantasia"};
+const TVerificaDigitado EnderecoDigitado{&TFichaClienteNovo::endereco, "Endereço não foi digitado, verifique!",
+                                         "EdEndereco"};
+const TVerificaDigitado NumeroDigitado{&TFichaClienteNovo::numero, "Número não foi digitado, verifique!", "EdNumero"};
+const TVerificaDigitado BairroDigitado{&TFichaClienteNovo::bairro, "Bairro não foi digitado, verifique!", "EdBairro"};
+// the municipality is chosen through the state
+const TVerificaDigitado MunicipioSelecionado{&TFichaClienteNovo::municipio, "Municipio não foi seleciona, verifique!",
+                                             "DbEstado"};
+const TVerificaDigitado FoneDigitado{&TFichaClienteNovo::fone, "Fone não foi digitado, verifique!", "EdFone"};
+const TVerificaDigitado ContatoDigitado{&TFichaClienteNovo::contato, "Contato não foi digitado, verifique!",
+                                        "EdContato"};
+const TVerificaDigitado EmailDigitado{&TFichaClienteNovo::email, "E-Mail não foi digitado, verifique!", "EdEmail"};
+const TVerificaDigitado EmailNFeDigitado{&TFichaClienteNovo::email_nfe, "E-Mail NF-e não foi digitado, verifique!",
+                                         "EdEmailNFe"};
+}  // namespace VerificaClienteNovo
+
 TVerificacao TCadastroClienteNovo::VerificaGravacao(const TFichaClienteNovo& f)
 {
-    for (const auto verifica :
-         {CepValido, CnpjDigitado, InscricaoDigitada, RazaoSocialDigitada, FantasiaDigitada, EnderecoDigitado,
-          NumeroDigitado, BairroDigitado, EstadoSelecionado, MunicipioSelecionado, FoneDigitado, ContatoDigitado,
-          EmailDigitado, EmailNFeDigitado, MunicipioCarregado})
+    using namespace VerificaClienteNovo;
+    const std::function<TVerificacao(const TFichaClienteNovo&)> ordem[] = {
+        CepValido,      CnpjDigitado,         InscricaoDigitada, RazaoSocialDigitada, FantasiaDigitada,
+        EnderecoDigitado, NumeroDigitado,     BairroDigitado,    EstadoSelecionado,   MunicipioSelecionado,
+        FoneDigitado,   ContatoDigitado,      EmailDigitado,     EmailNFeDigitado,    MunicipioCarregado,
+    };
+    for (const auto& verifica : ordem)
         if (TVerificacao v = verifica(f); !v.passou())
             return v;
     return {};

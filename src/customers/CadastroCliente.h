@@ -23,6 +23,29 @@ struct TFichaClienteNovo : Clientes::TNovoCliente {
     QString municipio;  // the municipality's name as shown
 };
 
+// A save check that a text of the customer was typed.
+struct TVerificaDigitado {
+    QString TFichaClienteNovo::*campo;
+    const char* mensagem;
+    const char* controle;
+    TVerificacao operator()(const TFichaClienteNovo& f) const;
+};
+
+namespace VerificaClienteNovo {
+extern const TVerificaDigitado CnpjDigitado;
+extern const TVerificaDigitado InscricaoDigitada;
+extern const TVerificaDigitado RazaoSocialDigitada;
+extern const TVerificaDigitado FantasiaDigitada;
+extern const TVerificaDigitado EnderecoDigitado;
+extern const TVerificaDigitado NumeroDigitado;
+extern const TVerificaDigitado BairroDigitado;
+extern const TVerificaDigitado MunicipioSelecionado;
+extern const TVerificaDigitado FoneDigitado;
+extern const TVerificaDigitado ContatoDigitado;
+extern const TVerificaDigitado EmailDigitado;
+extern const TVerificaDigitado EmailNFeDigitado;
+}  // namespace VerificaClienteNovo
+
 // The new-customer registration without its screen: the checks of the entry boxes, the
 // save checks in the order a save runs them, and the operations on the tables. The
 // operations show their own message on failure and return false.
@@ -40,21 +63,9 @@ public:
     // Above 11 digits a CNPJ's check digits must hold.
     static TVerificacao CnpjAprovado(const QString& cnpj);
 
-    // ---- save checks
+    // ---- save checks (the typed ones are TVerificaDigitado below)
     static TVerificacao CepValido(const TFichaClienteNovo& f);
-    static TVerificacao CnpjDigitado(const TFichaClienteNovo& f);
-    static TVerificacao InscricaoDigitada(const TFichaClienteNovo& f);
-    static TVerificacao RazaoSocialDigitada(const TFichaClienteNovo& f);
-    static TVerificacao FantasiaDigitada(const TFichaClienteNovo& f);
-    static TVerificacao EnderecoDigitado(const TFichaClienteNovo& f);
-    static TVerificacao NumeroDigitado(const TFichaClienteNovo& f);
-    static TVerificacao BairroDigitado(const TFichaClienteNovo& f);
     static TVerificacao EstadoSelecionado(const TFichaClienteNovo& f);
-    static TVerificacao MunicipioSelecionado(const TFichaClienteNovo& f);
-    static TVerificacao FoneDigitado(const TFichaClienteNovo& f);
-    static TVerificacao ContatoDigitado(const TFichaClienteNovo& f);
-    static TVerificacao EmailDigitado(const TFichaClienteNovo& f);
-    static TVerificacao EmailNFeDigitado(const TFichaClienteNovo& f);
     static TVerificacao MunicipioCarregado(const TFichaClienteNovo& f);
     // All of them in order; the first that fails, or a pass.
     static TVerificacao VerificaGravacao(const TFichaClienteNovo& f);

@@ -5,24 +5,14 @@
 #include <functional>
 
 namespace {
+// A customer with every box filled, as the registry and the user leave it.
 TFichaClienteNovo fichaCompleta()
 {
-    TFichaClienteNovo f;
-    f.cep = "88010000";
-    f.cnpj = "11222333000181";
-    f.inscricao_estadual = "255123456";
-    f.razao_social = "MERCADO BOA VIZINHANCA LTDA";
-    f.nome_fantasia = "BOA VIZINHANCA";
-    f.endereco = "RUA DAS FLORES";
-    f.numero = "100";
-    f.bairro = "CENTRO";
+    TFichaClienteNovo f{{"MERCADO BOA VIZINHANCA LTDA", "BOA VIZINHANCA", "11222333000181", "255123456", 4205407, "SC",
+                         "88010000", "CENTRO", "RUA DAS FLORES", "100", "4832221100", "", "", "JOANA",
+                         "compras@boavizinhanca.com.br", "nfe@boavizinhanca.com.br"}};
     f.idEstado = 42;
     f.municipio = "FLORIANOPOLIS";
-    f.fone = "4832221100";
-    f.contato = "JOANA";
-    f.email = "compras@boavizinhanca.com.br";
-    f.email_nfe = "nfe@boavizinhanca.com.br";
-    f.id_municipio = 4205407;
     return f;
 }
 }  // namespace
