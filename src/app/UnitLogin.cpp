@@ -4,6 +4,7 @@
 #include "Login.h"
 #include "Messages.h"
 #include "Settings.h"
+#include "UnitBase.h"
 
 #include <QCloseEvent>
 #include <QCryptographicHash>
@@ -227,26 +228,28 @@ void TFormLogin::EfetuaLogin()
 {
     // The previous row goes as the query is reopened, also when the reopening fails.
     m_linhasRep = 0;
-    try {
-        const QList<QSqlRecord> linhas =
-            TLogin(m_db).Representantes(EdEmail->text().trimmed(), HashSenha(EdSenha->text()));
-        if (!linhas.isEmpty() && texto(linhas.first(), "ativo") == QLatin1String("N")) {
-            Mensagem(QStringLiteral("Este usuário não esta ativo!"), kErroLogin);
-            encerra(Saida::Inativo);
-            return;
-        }
-        if (linhas.size() == 1) {
-            m_linhasRep = 1;
-            m_sessao.tbRep = linhas.first();
-            GravaLogin();
-            VerificaVersao();
-            return;
-        }
-        Mensagem(QStringLiteral("E-mail ou Senha inválidos!"), kErroLogin);
-        EdEmail->setFocus();
-    } catch (const DbError& e) {
-        Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + e.text(), QStringLiteral("Atenção"), MsgIcon::Error);
-    }
+    ExecutaAcao(
+        [this] {
+            const QList<QSqlRecord> linhas =
+                TLogin(m_db).Representantes(EdEmail->text().trimmed(), HashSenha(EdSenha->text()));
+            if (!linhas.isEmpty() && texto(linhas.first(), "ativo") == QLatin1String("N")) {
+                Mensagem(QStringLiteral("Este usuário não esta ativo!"), kErroLogin);
+                encerra(Saida::Inativo);
+                return;
+            }
+            if (linhas.size() == 1) {
+                m_linhasRep = 1;
+                m_sessao.tbRep = linhas.first();
+                GravaLogin();
+                VerificaVersao();
+                return;
+            }
+            Mensagem(QStringLiteral("E-mail ou Senha inválidos!"), kErroLogin);
+            EdEmail->setFocus();
+        },
+        [](const QString& erro) {
+            Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + erro, QStringLiteral("Atenção"), MsgIcon::Error);
+        });
 }
 
 void TFormLogin::VerificaVersao()

@@ -3,6 +3,7 @@
 #include "Estilo.h"
 #include "Messages.h"
 #include "Teclado.h"
+#include "UnitBase.h"
 #include "UnitLogin.h"
 
 #include <QAction>
@@ -285,12 +286,9 @@ void TFormMenu::PreenchePromocao()
     RichEdit1->clear();
     TPromoveProduto promove(m_principal, m_externo, codigoRep);
     Promove = &promove;
+    // the figures read before a failure are shown, then the failure
     QString falha;
-    try {
-        promove.SetPromoveProduto(kProdutosPromovidos);
-    } catch (const DbError& e) {
-        falha = e.text();
-    }
+    ExecutaAcao([&] { promove.SetPromoveProduto(kProdutosPromovidos); }, [&](const QString& erro) { falha = erro; });
     Promove = nullptr;
     RichEdit1->setPlainText(promove.Linhas.join(u'\n'));
     // The style does not paint the box's client area: give it the panel's colour.
