@@ -424,7 +424,7 @@ TEST_F(GridSearchTest, ProgrammaticSearches)
     EXPECT_FALSE(grid.FilterIsActive());
 
     // the program may name a parameter of its own statement; OnParam gives its value
-    grid.OnParam = [](SqlParams& p) { p["x"] = 2; };
+    grid.Options.OnParam = [](SqlParams& p) { p["x"] = 2; };
     grid.HideSearch.Add("id", "<", ":x", true);
     grid.HideSearch.Execute();
     EXPECT_EQ(q.SQL[1], "WHERE a.status = 'E' and (a.id < :x)");
