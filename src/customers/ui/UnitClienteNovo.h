@@ -2,8 +2,8 @@
 
 #include "CadastroCliente.h"
 #include "DataSet.h"
-#include "Messages.h"
 #include "Database.h"
+#include "Messages.h"
 #include "Relatorio.h"
 #include "UnitBase.h"
 
