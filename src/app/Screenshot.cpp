@@ -1,5 +1,6 @@
 #include "Screenshot.h"
 
+#include "Login.h"
 #include "UnitLogin.h"
 #include "UnitMenu.h"
 
@@ -40,13 +41,12 @@ int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database
     login.hide();
 
     try {
-        QSqlQuery rep = principal.query(
-            QStringLiteral("select * from representante where ativo <> 'N' order by id limit 1"));
-        if (!rep.next()) {
+        const QSqlRecord rep = TLogin(principal).PrimeiroRepresentanteAtivo();
+        if (rep.isEmpty()) {
             std::fprintf(stderr, "nenhum representante ativo no banco\n");
             return 1;
         }
-        login.CarregaSessao(rep.record());
+        login.CarregaSessao(rep);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(e.text()));
         return 1;

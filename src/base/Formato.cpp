@@ -175,3 +175,37 @@ QString DateTimeToStr(const QDateTime& dateTime, const TFormatSettings& fs)
         return date;
     return date + u' ' + dateTime.time().toString(QStringLiteral("HH:mm:ss"));
 }
+
+QString TextoValor(const QVariant& valor, const QString& mascara, const TFormatSettings& fs)
+{
+    if (!valor.isValid() || valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return mascara.isEmpty() ? FloatToStr(valor.toDouble(), fs) : FormatFloat(mascara, valor.toDouble(), fs);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return mascara.isEmpty() ? QString::number(valor.toLongLong()) : FormatFloat(mascara, valor.toDouble(), fs);
+    case QMetaType::ULongLong:
+        return mascara.isEmpty() ? QString::number(valor.toULongLong()) : FormatFloat(mascara, valor.toDouble(), fs);
+    case QMetaType::QDate:
+        return DateToStr(valor.toDate(), fs);
+    case QMetaType::QDateTime:
+        return DateTimeToStr(valor.toDateTime(), fs);
+    case QMetaType::QTime:
+        return valor.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(valor.toByteArray());
+    default:
+        return valor.toString();
+    }
+}

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 
 // Number and date formats passed explicitly to every routine that needs them; the
 // program never switches a process-wide format. FormatoBR is for the screen,
@@ -45,3 +46,9 @@ QString DateTimeToStr(const QDateTime& dateTime, const TFormatSettings& fs = For
 // value rounded half away from zero to `decimals` places, as the decimal digits of
 // value * 10^decimals (what FormatFloat shows). Throws std::overflow_error beyond 18 digits.
 qint64 ArredondaEscalado(double value, int decimals);
+
+// The text of a value as the grid, reports and spreadsheets show it: empty for a null;
+// a number under the mask when there is one, else a whole number plainly and a real in
+// the general format; a date as dd/mm/yyyy; a date-time with its time of day unless it
+// is midnight; a time as hh:mm:ss; anything else as its text (a mask does not apply).
+QString TextoValor(const QVariant& valor, const QString& mascara = {}, const TFormatSettings& fs = FormatoBR());

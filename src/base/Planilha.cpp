@@ -91,17 +91,8 @@ void TPlanilha::valor(int linha, int coluna, const QVariant& v)
     case QMetaType::ULong:
         numero(linha, coluna, v.toDouble());
         break;
-    case QMetaType::QDate:
-        texto(linha, coluna, DateToStr(v.toDate()));
-        break;
-    case QMetaType::QDateTime:
-        texto(linha, coluna, DateTimeToStr(v.toDateTime()));
-        break;
-    case QMetaType::QByteArray:
-        texto(linha, coluna, QString::fromUtf8(v.toByteArray()));
-        break;
     default:
-        texto(linha, coluna, v.toString());
+        texto(linha, coluna, TextoValor(v));
     }
 }
 
@@ -110,7 +101,7 @@ void TPlanilha::numero(int linha, int coluna, double valor, const QString& forma
     lxw_worksheet* sheet = aba();
     check(worksheet_write_number(sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor,
                                  formato(negrito, formatoNumero)));
-    const QString shown = formatoNumero.isEmpty() ? FloatToStr(valor) : FormatFloat(formatoNumero, valor);
+    const QString shown = TextoValor(valor, formatoNumero);
     mede(coluna, shown.size());
 }
 

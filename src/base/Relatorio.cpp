@@ -1,7 +1,6 @@
 #include "Relatorio.h"
 
 #include "Formato.h"
-#include "Planilha.h"
 
 #include <QSqlRecord>
 
@@ -38,31 +37,7 @@ void TRelatorioImpresso::carrega(QSqlQuery& consulta)
     }
 }
 
-QString TRelatorioImpresso::formata(const QVariant& valor, const QString& mascara)
-{
-    if (!valor.isValid() || valor.isNull())
-        return {};
-    switch (valor.typeId()) {
-    case QMetaType::QDate:
-        return DateToStr(valor.toDate());
-    case QMetaType::QDateTime:
-        return DateTimeToStr(valor.toDateTime());
-    default:
-        break;
-    }
-    bool numeric = false;
-    const double v = valor.toDouble(&numeric);
-    const bool isNumberType = valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float
-        || valor.typeId() == QMetaType::Int || valor.typeId() == QMetaType::LongLong
-        || valor.typeId() == QMetaType::UInt || valor.typeId() == QMetaType::ULongLong;
-    if (!mascara.isEmpty() && numeric)
-        return FormatFloat(mascara, v);
-    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float)
-        return FloatToStr(v);
-    if (isNumberType)
-        return QString::number(valor.toLongLong());
-    return valor.toString();
-}
+QString TRelatorioImpresso::formata(const QVariant& valor, const QString& mascara) { return TextoValor(valor, mascara); }
 
 QStringList TRelatorioImpresso::celulas(const QVariantMap& linha) const
 {
@@ -135,17 +110,4 @@ QList<TLinhaImpressao> TRelatorioImpresso::monta() const
     for (const QString& line : resumo)
         out.append({TLinhaImpressao::Texto, line, {}});
     return out;
-}
-
-void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo)
-{
-    TPlanilha planilha;
-    planilha.abre(arquivo);
-    for (int c = 0; c < relatorio.colunas.size(); ++c)
-        planilha.texto(1, c + 1, relatorio.colunas.at(c).titulo, true);
-    for (int i = 0; i < relatorio.quantidadeLinhas(); ++i)
-        for (int c = 0; c < relatorio.colunas.size(); ++c)
-            planilha.valor(i + 2, c + 1, relatorio.linha(i).value(relatorio.colunas.at(c).campo.toLower()));
-    planilha.ajustaLarguras();
-    planilha.fecha();
 }

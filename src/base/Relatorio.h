@@ -60,7 +60,7 @@ public:
     int quantidadeLinhas() const { return int(m_linhas.size()); }
     const QVariantMap& linha(int i) const { return m_linhas.at(i); }
 
-    // Text of a value with a column's mask (general number format, dates as dd/mm/yyyy).
+    // Text of a value with a column's mask (TextoValor).
     static QString formata(const QVariant& valor, const QString& mascara);
 
     // The body as printed lines: groups, details, subtotals, totals and summary lines.
@@ -73,7 +73,3 @@ private:
 
     QList<QVariantMap> m_linhas;  // column names in lower case
 };
-
-// The report's columns and rows as a spreadsheet: titles in bold in row 1, one row per
-// data row (TPlanilha::valor). Throws PlanilhaError.
-void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
@@ -36,6 +37,7 @@ protected:
         q->Connection = &db;
         src = new DataSource(&form);
         src->setDataSet(q);
+        tester = std::make_unique<QAbstractItemModelTester>(src, QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->setDataSource(src);
         q->SetText("SELECT d.id, d.nome, d.preco, d.qt FROM demo_itens d");
         grid->Loaded();
@@ -81,6 +83,7 @@ protected:
     TNDBGrid* grid = nullptr;
     Query* q = nullptr;
     DataSource* src = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     MessageRecorder messages;
 };
 
@@ -155,7 +158,7 @@ TEST_F(GridLayoutStoreTest, RestoreSkipsUnknownFieldsAndKeepsUnlistedColumns)
     EXPECT_EQ(order(), QStringList({"qt", "id", "nome", "preco"}));
     EXPECT_EQ(grid->columnTitle(0), "Quantidade");
     EXPECT_EQ(grid->columnWidth(0), 77);
-    EXPECT_EQ(grid->ReportFieldsSum(), QStringList({"QT"}));
+    EXPECT_EQ(grid->Options().ReportFieldsSum, QStringList({"QT"}));
 }
 
 TEST_F(GridLayoutStoreTest, ConfigurationWindow)
@@ -178,7 +181,7 @@ TEST_F(GridLayoutStoreTest, ConfigurationWindow)
     QTest::mouseClick(grid->BtnX(), Qt::LeftButton);
     EXPECT_EQ(items, QStringList({"id", "nome", QString::fromUtf8("Preço"), "qt"}));
     EXPECT_FALSE(grid->columnVisible(pos("qt")));
-    EXPECT_EQ(grid->ReportFieldsSum(), QStringList({"preco"}));
+    EXPECT_EQ(grid->Options().ReportFieldsSum, QStringList({"preco"}));
     IniFile ini = stored();
     EXPECT_FALSE(ini.ReadBool("qt", "Visible", true));
     EXPECT_EQ(ini.ReadInteger("preco", "ReportFieldSum", 0), 1);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +38,7 @@ protected:
         box->setConnection(&db);
         box->KeyField = "id";
         box->ListField = "descricao";
+        tester = std::make_unique<QAbstractItemModelTester>(box->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
         form.show();
         form.activateWindow();
         (void)QTest::qWaitForWindowActive(&form);
@@ -63,6 +65,7 @@ protected:
     QLineEdit* other = nullptr;
     QLineEdit* edit = nullptr;
     TNDBLookupComboBox* box = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     MessageRecorder messages;
 };
 

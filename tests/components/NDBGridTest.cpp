@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ protected:
         q->Connection = &db;
         src = new DataSource(&form);
         src->setDataSet(q);
+        tester = std::make_unique<QAbstractItemModelTester>(src, QAbstractItemModelTester::FailureReportingMode::Fatal);
         grid->setDataSource(src);
         q->SetText(kBase);
         grid->Loaded();
@@ -81,13 +83,14 @@ protected:
     TNDBGrid* grid = nullptr;
     Query* q = nullptr;
     DataSource* src = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
     MessageRecorder messages;
 };
 
 TEST_F(NDBGridTest, TypingALetterSearchesTheColumn)
 {
     grid->setUserID(1);
-    grid->setFiltroAvancado(true);
+    grid->Options().FiltroAvancado = true;
     select("nome");
     QString caption, value, op;
     whenModal([&](QWidget* d) {
@@ -163,7 +166,7 @@ TEST_F(NDBGridTest, DialogShowsOnlyFittingKeys)
 TEST_F(NDBGridTest, DialogValidation)
 {
     grid->setUserID(1);
-    grid->setFiltroAvancado(true);
+    grid->Options().FiltroAvancado = true;
     select("validade");
     QStringList seen;
     whenModal([&](QWidget* d) {
@@ -207,7 +210,7 @@ TEST_F(NDBGridTest, DialogValidation)
 TEST_F(NDBGridTest, ArraysAndOtherColumns)
 {
     grid->setUserID(1);
-    grid->setFiltroAvancado(true);
+    grid->Options().FiltroAvancado = true;
     search("nome", 'x', ";arroz;feijao", 10);
     EXPECT_EQ(q->SQL[1], "WHERE p.ativo = 1 and (p.nome IN ('x','arroz','feijao'))");
     EXPECT_EQ(column("id"), QStringList({"1", "2"}));
@@ -290,7 +293,7 @@ TEST_F(NDBGridTest, TitleClicksOrderAscDescAsc)
 TEST_F(NDBGridTest, EscWithoutConditionsResetsToTheBaseStatement)
 {
     int cleared = 0;
-    grid->OnAfterClearFilters() = [&] { ++cleared; };
+    grid->Options().OnAfterClearFilters = [&] { ++cleared; };
     q->Close();
     q->SetText("SELECT p.id, p.nome FROM produto p WHERE p.id > 1");
     q->Open();
@@ -391,9 +394,9 @@ TEST_F(NDBGridTest, ValueFormats)
     q->Params["id"] = 1;
     q->Open();
     EXPECT_EQ(q->DisplayText(0, 1), "1234,5");
-    EXPECT_FALSE(grid->FormataValores());
+    EXPECT_FALSE(grid->Options().FormataValores);
     grid->FormatosPersonalizados().Add("custo", "0.000");
-    EXPECT_TRUE(grid->FormataValores());
+    EXPECT_TRUE(grid->Options().FormataValores);
     q->Close();
     q->Open();
     EXPECT_EQ(q->DisplayText(0, 1), "1234,50");
@@ -412,6 +415,31 @@ TEST_F(NDBGridTest, ValueFormats)
     q->Params["id"] = 1;
     q->Open();
     EXPECT_EQ(q->DisplayText(0, 2), "411,5");
+}
+
+TEST_F(NDBGridTest, RowColoursOfTheModelArePainted)
+{
+    // products out of stock on a yellow row; the price of a free one in red
+    src->cellColours = [](const DataSet& d, int record, int field) {
+        CellColours c;
+        if (d.Value(record, "qt").toInt() == 0)
+            c.background = Qt::yellow;
+        if (d.Field(field).FieldName == "preco" && d.Value(record, field).toDouble() == 0)
+            c.foreground = Qt::red;
+        return c;
+    };
+    grid->clearSelection();
+    grid->setCurrentIndex({});
+    const QImage image = grid->viewport()->grab().toImage();
+    auto pixel = [&](int row, int column) {
+        const QRect cell = grid->visualRect(src->index(row, column));
+        return image.pixelColor(cell.topLeft() * image.devicePixelRatio() + QPoint(2, 2));
+    };
+    EXPECT_EQ(pixel(3, 1), QColor(Qt::yellow));  // farinha: qt 0
+    EXPECT_EQ(pixel(3, 4), QColor(Qt::yellow));
+    EXPECT_NE(pixel(0, 1), QColor(Qt::yellow));  // arroz
+    EXPECT_EQ(src->data(src->index(2, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(src->data(src->index(0, 2), Qt::ForegroundRole).isValid());
 }
 
 TEST_F(NDBGridTest, ShortcutHelp)

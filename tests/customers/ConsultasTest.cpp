@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -117,6 +118,10 @@ protected:
     TelaSolicitante solicitante;
     TFormConsultaCliente clientes{db};
     TFormConsultaProduto produtos{db};
+    QAbstractItemModelTester modeloClientes{clientes.findChild<QTableView*>("DBGrid1")->model(),
+                                            QAbstractItemModelTester::FailureReportingMode::Fatal};
+    QAbstractItemModelTester modeloProdutos{produtos.findChild<QTableView*>("DBGrid1")->model(),
+                                            QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 }  // namespace
 

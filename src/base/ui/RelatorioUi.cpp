@@ -2,7 +2,7 @@
 
 #include "Messages.h"
 #include "Planilha.h"
-#include "UGeral.h"
+#include "Exporta.h"
 
 #include <QDateTime>
 #include <QDir>

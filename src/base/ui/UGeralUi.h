@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UGeral.h"
+#include "Exporta.h"
 
 class QProgressBar;
 class QTabWidget;

@@ -1,11 +1,84 @@
 #include "UnitBase.h"
 
+#include "Erro.h"
+#include "Messages.h"
+#include "SilentAbort.h"
+
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
 
+bool ExecutaAcao(const std::function<void()>& corpo, const std::function<void(const QString&)>& mostraErro)
+{
+    QString erro;
+    try {
+        corpo();
+        return true;
+    } catch (const SilentAbort&) {
+        return false;
+    } catch (const ErroTexto& e) {
+        erro = e.text();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
+    if (mostraErro)
+        mostraErro(erro);
+    else
+        MsgErro(erro);
+    return false;
+}
+
 TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {}
+
+// Hiding the screen while it is destroyed moves the focus: no handler may see a
+// half-destroyed screen.
+TFormBase::~TFormBase() { disconnect(m_foco); }
+
+void TFormBase::acao(const std::function<void()>& corpo)
+{
+    QScopedValueRollback<bool> emAcao(m_emAcao, true);
+    ExecutaAcao(corpo, [this](const QString& texto) { mostraErroAcao(texto); });
+}
+
+void TFormBase::mostraErroAcao(const QString& texto) { MsgErro(texto); }
+
+void TFormBase::aoSair(QWidget* controle, std::function<void()> fn)
+{
+    m_aoSair.insert(controle, std::move(fn));
+    acompanhaFoco();
+}
+
+void TFormBase::aoEntrar(QWidget* controle, std::function<void()> fn)
+{
+    m_aoEntrar.insert(controle, std::move(fn));
+    acompanhaFoco();
+}
+
+void TFormBase::acompanhaFoco()
+{
+    if (!m_foco)
+        m_foco = connect(qApp, &QApplication::focusChanged, this, &TFormBase::focoMudou);
+}
+
+void TFormBase::focoMudou(QWidget* antes, QWidget* agora)
+{
+    if (m_emAcao || !isVisible() || !antes || !agora || antes->window() != this || agora->window() != this)
+        return;
+    if (const auto sair = m_aoSair.constFind(antes); sair != m_aoSair.cend()) {
+        const std::function<void()> fn = *sair;
+        acao(fn);
+    }
+    // the exit handler may have sent the focus elsewhere
+    if (QApplication::focusWidget() != agora)
+        return;
+    if (const auto entrar = m_aoEntrar.constFind(agora); entrar != m_aoEntrar.cend()) {
+        const std::function<void()> fn = *entrar;
+        acao(fn);
+    }
+}
 
 void ConfiguraGrade(QAbstractItemView* grade)
 {

@@ -1,17 +1,48 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+// Runs one user action: a SilentAbort ends it quietly, any other error ends it with its
+// text shown by `mostraErro` (MsgErro when none is given). The busy cursors the action put
+// up are gone before the error shows. True when the action ran to its end.
+bool ExecutaAcao(const std::function<void()>& corpo, const std::function<void(const QString&)>& mostraErro = {});
 
 // Base of the system's screens. A derived screen builds its controls and then calls
 // FormCreate(), which fits the screen to its parent's area and sets every grid up the
 // same way: read-only, titles, column resize and lines, tab moves between cells, font 10.
+// Its handlers enter through acao(); exit and enter handlers of its controls are
+// registered with aoSair() and aoEntrar().
 class TFormBase : public QDialog {
     Q_OBJECT
 public:
     explicit TFormBase(QWidget* parent = nullptr);
+    ~TFormBase() override;
 
 protected:
     void FormCreate();
+
+    // One user action (ExecutaAcao with mostraErroAcao); the focus moves it makes run no
+    // exit or enter handler.
+    void acao(const std::function<void()>& corpo);
+    // `fn` runs as an action when the user's own focus move leaves / enters `controle`:
+    // from one control of this screen to another, not moves made by an action, to and from
+    // other windows or while the screen is hidden.
+    void aoSair(QWidget* controle, std::function<void()> fn);
+    void aoEntrar(QWidget* controle, std::function<void()> fn);
+    // How an action's error is shown; MsgErro unless the screen says otherwise.
+    virtual void mostraErroAcao(const QString& texto);
+
+private:
+    void acompanhaFoco();
+    void focoMudou(QWidget* antes, QWidget* agora);
+
+    QHash<QWidget*, std::function<void()>> m_aoSair;
+    QHash<QWidget*, std::function<void()>> m_aoEntrar;
+    QMetaObject::Connection m_foco;
+    bool m_emAcao = false;
 };
 
 class QAbstractItemView;

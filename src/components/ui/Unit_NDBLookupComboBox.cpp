@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "OwnerForm.h"
 #include "SqlText.h"
+#include "UnitBase.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -243,7 +244,8 @@ void TNDBLookupComboBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     const int key = e->key();
-    try {
+    bool tratada = false;
+    const bool ok = ExecutaAcao([&] {
         if (key == Qt::Key_Escape && !FDropdownAberto) {
             if (!m_keyValue.isNull() && m_keyValue.isValid()) {
                 setKeyValue(QVariant());
@@ -258,6 +260,7 @@ void TNDBLookupComboBox::keyPressEvent(QKeyEvent* e)
                 setMaxVisibleItems(FDefaultDropDown);
             }
             e->accept();
+            tratada = true;
             return;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FMyQuery->RecordCount() == 0) {
@@ -266,15 +269,12 @@ void TNDBLookupComboBox::keyPressEvent(QKeyEvent* e)
             if (FMyQuery->RecordCount() > 0 && !FDropdownAberto)
                 showPopup();
             e->accept();
+            tratada = true;
             return;
         }
-    } catch (const ComponentError& ex) {
-        MsgErro(ex.text());
+    });
+    if (!ok || tratada)
         return;
-    } catch (const DbError& ex) {
-        MsgErro(ex.text());
-        return;
-    }
     QComboBox::keyPressEvent(e);
 }
 
@@ -284,16 +284,9 @@ bool TNDBLookupComboBox::eventFilter(QObject* watched, QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         if (ReadOnly)
             return true;
-        try {
-            if (SearchKey(ke))
-                return true;
-        } catch (const ComponentError& ex) {
-            MsgErro(ex.text());
+        bool tratada = false;
+        if (!ExecutaAcao([&] { tratada = SearchKey(ke); }) || tratada)
             return true;
-        } catch (const DbError& ex) {
-            MsgErro(ex.text());
-            return true;
-        }
     }
     return QComboBox::eventFilter(watched, e);
 }
@@ -318,11 +311,7 @@ void TNDBLookupComboBox::focusInEvent(QFocusEvent* e)
     // the list closing or the window coming back is not an entry into the box
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
         return;
-    try {
-        DoEnter();
-    } catch (const DbError& ex) {
-        MsgErro(ex.text());
-    }
+    ExecutaAcao([this] { DoEnter(); });
 }
 
 void TNDBLookupComboBox::focusOutEvent(QFocusEvent* e)

@@ -1,6 +1,5 @@
 #include "JanelaConsulta.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,29 +7,25 @@
 #include <QTableView>
 #include <QWindow>
 
-void AbreNaGrade(QTableView* grade, TConsulta& consulta, Database& db, const QString& sql, const SqlParams& params)
+void AbreNaGrade(QTableView* grade, Query& consulta, Database& db, const QString& sql, const SqlParams& params)
 {
-    consulta.abre(db, sql, params);
+    consulta.Abre(db, sql, params);
     grade->resizeColumnsToContents();
-    if (consulta.rowCount() > 0)
-        grade->setCurrentIndex(consulta.index(0, 0));
+    if (consulta.RecordCount() > 0)
+        grade->setCurrentIndex(grade->model()->index(0, 0));
 }
 
 TFormConsulta::TFormConsulta(Database& db, QWidget* parent) : TFormBase(parent), m_db(db) {}
-
-// Hiding the dialog while it is destroyed moves the focus: the handler must not see a
-// half-destroyed form.
-TFormConsulta::~TFormConsulta() { disconnect(qApp, nullptr, this, nullptr); }
 
 void TFormConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* fechar)
 {
     m_edConsulta = edConsulta;
     m_grade = grade;
-    grade->setModel(&m_resultado);
+    grade->setModel(&m_fonte);
     ConfiguraGrade(grade);
     grade->installEventFilter(this);
     connect(fechar, &QPushButton::clicked, this, &QWidget::close);
-    connect(qApp, &QApplication::focusChanged, this, &TFormConsulta::focoMudou);
+    aoSair(edConsulta, [this] { pesquisa(); });
 }
 
 void TFormConsulta::Mostra(QWidget* solicitante)
@@ -54,17 +49,11 @@ void TFormConsulta::Mostra(QWidget* solicitante)
         janelaNativa->requestActivate();
 }
 
-void TFormConsulta::focoMudou(QWidget* antes, QWidget* agora)
-{
-    if (antes == m_edConsulta && agora && agora->window() == this)
-        pesquisa();
-}
-
 bool TFormConsulta::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grade && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
-        escolhe();
+        acao([this] { escolhe(); });
         return true;
     }
     return TFormBase::eventFilter(watched, event);
@@ -72,7 +61,7 @@ bool TFormConsulta::eventFilter(QObject* watched, QEvent* event)
 
 void TFormConsulta::abre(const QString& sql, const SqlParams& params)
 {
-    m_resultado.fecha();
+    m_resultado.Close();
     AbreNaGrade(m_grade, m_resultado, m_db, sql, params);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Consulta.h"
+#include "DataSet.h"
 #include "Database.h"
 #include "UnitBase.h"
 
@@ -14,7 +14,7 @@ class QTableView;
 
 // Opens the statement into the grid's query: columns fitted to their contents, the first
 // row current. Throws DbError.
-void AbreNaGrade(QTableView* grade, TConsulta& consulta, Database& db, const QString& sql, const SqlParams& params);
+void AbreNaGrade(QTableView* grade, Query& consulta, Database& db, const QString& sql, const SqlParams& params);
 
 // The screens a lookup hands its choice back to, by the origin tag they ask with.
 template <class Destino>
@@ -39,8 +39,6 @@ private:
 class TFormConsulta : public TFormBase {
     Q_OBJECT
 public:
-    ~TFormConsulta() override;
-
     // Tag of the asking screen; emptied when a choice is handed back.
     QString origem;
 
@@ -64,12 +62,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     Database& m_db;
-    TConsulta m_resultado;
+    Query m_resultado;
+    DataSource m_fonte{&m_resultado};
 
 private:
     virtual void pesquisa() = 0;  // leaving the search box
     virtual void escolhe() = 0;   // Space in the grid
-    void focoMudou(QWidget* antes, QWidget* agora);
 
     QLineEdit* m_edConsulta = nullptr;
     QTableView* m_grade = nullptr;

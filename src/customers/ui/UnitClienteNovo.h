@@ -1,7 +1,9 @@
 #pragma once
 
-#include "Consulta.h"
+#include "CadastroCliente.h"
+#include "DataSet.h"
 #include "Database.h"
+#include "Messages.h"
 #include "Relatorio.h"
 #include "UnitBase.h"
 
@@ -58,17 +60,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mostraErroAcao(const QString& texto) override;
 
 private:
     void monta();
-    void focoMudou(QWidget* antes, QWidget* agora);
-    void saiu(QWidget* caixa);
-    void entrou(QWidget* caixa);
-    // Runs one user action: focus moves it makes start no other action, and a
-    // SilentAbort ends it quietly.
-    void acao(const std::function<void()>& corpo);
     void foco(QWidget* w);
-    void verificaTamanho(QLineEdit* caixa, int minimo, const QString& mensagem);
+    // Shows a failed check and focuses its control; true when it failed.
+    bool avisa(const TVerificacao& v, const QString& titulo = QStringLiteral("Atenção"), MsgIcon icone = MsgIcon::None);
+    TCadastroClienteNovo cadastro() const;
+    TFichaClienteNovo ficha() const;
     void carregaEstados();
     void selecionaEstado(int id);
     void mostraPagina(QWidget* pagina);
@@ -76,7 +76,8 @@ private:
 
     std::unique_ptr<Ui::TFormClienteNovo> ui;
     Database& m_db;
-    TConsulta m_clientesNovos;   // DBGrid1
-    TConsulta m_cidades;         // DBGrid2
-    bool m_emAcao = false;
+    Query m_clientesNovos;  // DBGrid1
+    DataSource m_fonteClientesNovos{&m_clientesNovos};
+    Query m_cidades;  // DBGrid2
+    DataSource m_fonteCidades{&m_cidades};
 };

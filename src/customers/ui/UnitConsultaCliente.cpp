@@ -30,12 +30,13 @@ void TFormConsultaCliente::showEvent(QShowEvent* event)
 void TFormConsultaCliente::ConsultaClientes()
 {
     CursorOcupado ocupado;
-    try {
-        abre(Clientes::sqlConsultaCliente,
-             {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", sessao ? sessao->codigoRep : 0}});
-    } catch (const DbError&) {
-        // a failed search leaves the grid empty
-    }
+    // a failed search leaves the grid empty
+    ExecutaAcao(
+        [this] {
+            abre(Clientes::sqlConsultaCliente,
+                 {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", sessao ? sessao->codigoRep : 0}});
+        },
+        [](const QString&) {});
 }
 
 void TFormConsultaCliente::DBGrid1KeyDown()
@@ -47,8 +48,8 @@ void TFormConsultaCliente::DBGrid1KeyDown()
     const TAlvoConsultaCliente alvo = destino->alvoConsultaCliente(origem);
     if (!alvo.codigo)
         return;
-    alvo.codigo->setText(m_resultado.valor(linha, QStringLiteral("id")).toString());
+    alvo.codigo->setText(m_resultado.Value(linha, QStringLiteral("id")).toString());
     if (origem == kItensVendidos && alvo.nome)
-        alvo.nome->setText(m_resultado.valor(linha, QStringLiteral("razao_social")).toString());
+        alvo.nome->setText(m_resultado.Value(linha, QStringLiteral("razao_social")).toString());
     entrega(alvo.foco ? alvo.foco : alvo.codigo);
 }

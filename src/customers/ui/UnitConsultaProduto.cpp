@@ -18,12 +18,12 @@ TFormConsultaProduto::TFormConsultaProduto(Database& db, QWidget* parent)
 
 void TFormConsultaProduto::Pesquisa()
 {
-    try {
-        CursorOcupado ocupado;  // gone before the message
-        abre(Clientes::sqlConsultaProduto, {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", cdtabela}});
-    } catch (const DbError& e) {
-        Mensagem(QStringLiteral("Informe o erro ao administrador do sistema = ") + e.text());
-    }
+    ExecutaAcao(
+        [this] {
+            CursorOcupado ocupado;  // gone before the message
+            abre(Clientes::sqlConsultaProduto, {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", cdtabela}});
+        },
+        [](const QString& erro) { Mensagem(QStringLiteral("Informe o erro ao administrador do sistema = ") + erro); });
 }
 
 void TFormConsultaProduto::SelecionaProduto()
@@ -35,6 +35,6 @@ void TFormConsultaProduto::SelecionaProduto()
     const TAlvoConsultaProduto alvo = destino->alvoConsultaProduto(origem);
     if (!alvo.codigo)
         return;
-    alvo.codigo->setText(m_resultado.valor(linha, QStringLiteral("CODIGO")).toString());
+    alvo.codigo->setText(m_resultado.Value(linha, QStringLiteral("CODIGO")).toString());
     entrega(alvo.foco ? alvo.foco : alvo.codigo);
 }

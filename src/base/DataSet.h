@@ -4,6 +4,7 @@
 #include "Erro.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -33,6 +34,9 @@ enum class TFieldType {
 
 enum class TFieldKind { fkData, fkCalculated, fkLookup };
 
+// Integer, floating-point and Boolean fields: compared as numbers, aligned right.
+bool IsNumericType(TFieldType t);
+
 // An error of a component, shown to the user as its text.
 class ComponentError : public ErroTexto {
 public:
@@ -40,12 +44,14 @@ public:
 };
 
 class DataSet;
+struct FilterNode;
 
 struct TField {
     QString FieldName;
     TFieldType DataType = TFieldType::ftUnknown;
     TFieldKind FieldKind = TFieldKind::fkData;
-    QString DisplayFormat;
+    QString DisplayFormat;  // numeric mask of the displayed text
+    QString DisplayLabel;   // column title; empty = the field name
     // Value of a calculated or lookup field for one record (index into the stored rows).
     std::function<QVariant(const DataSet&, int storedRow)> compute;
 };
@@ -101,13 +107,20 @@ public:
     QString IndexFieldNames() const { return m_indexFieldNames; }
     void SetIndexFieldNames(const QString& names);
 
-    // The text a grid shows for a value (display format, local separators).
+    // Display mask and title of a field by name, kept across openings (also when set
+    // before the first).
+    void SetDisplayFormat(const QString& fieldName, const QString& mask);
+    void SetDisplayLabel(const QString& fieldName, const QString& label);
+
+    // The text a grid, report or spreadsheet shows for a value (TextoValor under the
+    // field's display format).
     QString DisplayText(int record, int field) const;
 
 signals:
     void aboutToReset();
     void reset();
     void currentChanged(int record);
+    void fieldChanged(int field);  // display format or title
 
 protected:
     // Runs the statement and fills the data fields and rows.
@@ -117,6 +130,9 @@ private:
     void rebuildView();
     void filterAndSort();
     void applyView();
+    // A display setting kept by field name and put on the open field.
+    void setKept(QHash<QString, QString>& kept, QString TField::*member, const QString& fieldName,
+                 const QString& value);
 
     QVector<TField> m_fields;
     QVector<TField> m_computed;
@@ -128,12 +144,8 @@ private:
     QString m_filter;
     bool m_filtered = false;
     QString m_indexFieldNames;
-    QHash<QString, QString> m_formats;  // display formats kept across openings, by field name
-
-public:
-    struct FilterNode;
-
-private:
+    QHash<QString, QString> m_formats;  // display formats kept across openings, by upper-case field name
+    QHash<QString, QString> m_labels;   // titles, the same way
     std::shared_ptr<FilterNode> m_filterTree;
 };
 
@@ -152,6 +164,8 @@ public:
     void SetText(const QString& text);
     // Runs the current statement again without the open handlers.
     void Refresh();
+    // Closes, then opens `sql` with `params` on `db`.
+    void Abre(Database& db, const QString& sql, const SqlParams& params = {});
 
 protected:
     void doOpen(QVector<TField>& dataFields, QVector<QVector<QVariant>>& rows) override;
@@ -169,11 +183,19 @@ protected:
     void doOpen(QVector<TField>& dataFields, QVector<QVector<QVariant>>& rows) override;
 };
 
-// The link between a dataset and the views that show it: one column per field.
+// Colours of one cell; an invalid colour leaves the view's own.
+struct CellColours {
+    QColor foreground;
+    QColor background;
+};
+
+// The link between a dataset and the views that show it: one column per field. Display
+// role: the field's display text; edit role: the value.
 class DataSource : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DataSource(QObject* parent = nullptr);
+    explicit DataSource(DataSet* ds, QObject* parent = nullptr);
 
     DataSet* dataSet() const { return m_dataSet; }
     void setDataSet(DataSet* ds);
@@ -187,7 +209,15 @@ public:
     std::function<QVariant(int field, int role)> headerProvider;
     void headerChanged(int field) { emit headerDataChanged(Qt::Horizontal, field, field); }
 
+    // Screens colour rows and cells by their values (record, field), served as the
+    // foreground and background roles.
+    std::function<CellColours(const DataSet& ds, int record, int field)> cellColours;
+
 private:
     DataSet* m_dataSet = nullptr;
-    QMetaObject::Connection m_c1, m_c2, m_c3;
+    QMetaObject::Connection m_c1, m_c2, m_c3, m_c4;
 };
+
+// Display masks of UGeral: "###,###,##0.00" on one field; "0.00" on every floating-point field.
+void FormataCampoValor(DataSet& ds, const QString& campo);
+void FormataCamposReais(DataSet& ds);

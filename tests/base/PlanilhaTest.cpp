@@ -1,12 +1,13 @@
-#include "Consulta.h"
+#include "DataSet.h"
+#include "Exporta.h"
 #include "MessageRecorder.h"
 #include "Planilha.h"
 #include "TestDatabase.h"
-#include "UGeral.h"
 #include "XlsxReader.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,18 +47,19 @@ TestDatabase* PlanilhaTest::schema = nullptr;
 
 TEST_F(PlanilhaTest, ExportWritesTypedCellsUnderTheDisplayLabels)
 {
-    TConsulta consulta;
-    consulta.abre(db, "SELECT codigo, cliente, valor, emissao, cnpj FROM venda WHERE codigo >= :c ORDER BY codigo",
+    Query consulta;
+    DataSource modelo(&consulta);
+    consulta.Abre(db, "SELECT codigo, cliente, valor, emissao, cnpj FROM venda WHERE codigo >= :c ORDER BY codigo",
                   {{"c", 1}});
-    consulta.setDisplayLabel("cliente", "Cliente");
-    consulta.setDisplayLabel("valor", "Valor R$");
+    consulta.SetDisplayLabel("cliente", "Cliente");
+    consulta.SetDisplayLabel("valor", "Valor R$");
     FormataCampoValor(consulta, "valor");  // display only: the cell keeps the number
 
     Gauge gauge;
     MessageRecorder recorder;
     QString aberto;
     setAbridorArquivos([&](const QString& f) { aberto = f; });
-    const QString path = ExportaExcelConsulta(consulta, &gauge, dir.filePath("venda.xlsx"));
+    const QString path = ExportaExcelConsulta(modelo, &gauge, dir.filePath("venda.xlsx"));
     setAbridorArquivos(nullptr);
     ASSERT_EQ(path, dir.filePath("venda.xlsx")) << recorder.texts().join("\n").toStdString();
     EXPECT_EQ(aberto, path);
@@ -95,10 +97,11 @@ TEST_F(PlanilhaTest, ExportWritesTypedCellsUnderTheDisplayLabels)
 
 TEST_F(PlanilhaTest, EmptyQueryGivesTheHeaderAlone)
 {
-    TConsulta consulta;
-    consulta.abre(db, "SELECT codigo, cliente FROM venda WHERE codigo < 0");
+    Query consulta;
+    DataSource modelo(&consulta);
+    consulta.Abre(db, "SELECT codigo, cliente FROM venda WHERE codigo < 0");
     MessageRecorder recorder;
-    const QString path = ExportaExcelConsulta(consulta, nullptr, dir.filePath("vazia.xlsx"));
+    const QString path = ExportaExcelConsulta(modelo, nullptr, dir.filePath("vazia.xlsx"));
     ASSERT_FALSE(path.isEmpty());
     const XlsxSheet s = LeXlsx(path);
     EXPECT_EQ(s.ultimaLinha, 1);
@@ -109,11 +112,12 @@ TEST_F(PlanilhaTest, EmptyQueryGivesTheHeaderAlone)
 
 TEST_F(PlanilhaTest, UnwritableFileIsReported)
 {
-    TConsulta consulta;
-    consulta.abre(db, "SELECT codigo FROM venda");
+    Query consulta;
+    DataSource modelo(&consulta);
+    consulta.Abre(db, "SELECT codigo FROM venda");
     MessageRecorder recorder;
     Gauge gauge;
-    EXPECT_TRUE(ExportaExcelConsulta(consulta, &gauge, dir.filePath("no/such/folder/x.xlsx")).isEmpty());
+    EXPECT_TRUE(ExportaExcelConsulta(modelo, &gauge, dir.filePath("no/such/folder/x.xlsx")).isEmpty());
     ASSERT_EQ(recorder.entries.size(), 2);
     EXPECT_EQ(recorder.entries[0].text, "Versão do Ms-ExcelIncompatível");
     EXPECT_EQ(recorder.entries[0].caption, "Erro");
@@ -145,24 +149,26 @@ TEST_F(PlanilhaTest, WriterKeepsFormulasFormatsAndWidths)
     EXPECT_THROW(p.texto(1, 1, "closed"), PlanilhaError);
 }
 
-TEST_F(PlanilhaTest, ConsultaFormatsForDisplayOnly)
+TEST_F(PlanilhaTest, QueryFormatsForDisplayOnly)
 {
-    TConsulta consulta;
-    consulta.abre(db, "SELECT codigo, valor, emissao FROM venda ORDER BY codigo");
+    Query consulta;
+    DataSource modelo(&consulta);
+    QAbstractItemModelTester tester(&modelo, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    consulta.Abre(db, "SELECT codigo, valor, emissao FROM venda ORDER BY codigo");
     FormataCamposReais(consulta);
-    EXPECT_EQ(consulta.displayFormat(1), "0.00");
-    EXPECT_TRUE(consulta.displayFormat(0).isEmpty());  // integers are not reals
-    EXPECT_EQ(consulta.data(consulta.index(0, 1)).toString(), "1234,50");
-    EXPECT_DOUBLE_EQ(consulta.data(consulta.index(0, 1), Qt::EditRole).toDouble(), 1234.5);
+    EXPECT_EQ(consulta.Field(1).DisplayFormat, "0.00");
+    EXPECT_TRUE(consulta.Field(0).DisplayFormat.isEmpty());  // integers are not reals
+    EXPECT_EQ(modelo.data(modelo.index(0, 1)).toString(), "1234,50");
+    EXPECT_DOUBLE_EQ(modelo.data(modelo.index(0, 1), Qt::EditRole).toDouble(), 1234.5);
     FormataCampoValor(consulta, "VALOR");
-    EXPECT_EQ(consulta.data(consulta.index(0, 1)).toString(), "1.234,50");
-    EXPECT_EQ(consulta.data(consulta.index(0, 2)).toString(), "10/03/2025");
-    EXPECT_TRUE(consulta.data(consulta.index(2, 1)).isNull());
-    EXPECT_EQ(consulta.valor(2, "Emissao").toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(modelo.data(modelo.index(0, 1)).toString(), "1.234,50");
+    EXPECT_EQ(modelo.data(modelo.index(0, 2)).toString(), "10/03/2025");
+    EXPECT_TRUE(modelo.data(modelo.index(2, 1)).isNull());
+    EXPECT_EQ(consulta.Value(2, "Emissao").toDate(), QDate(2024, 2, 29));
 
     // labels and formats survive a reopen with other parameters
-    consulta.setDisplayLabel("valor", "Valor");
-    consulta.abre(db, "SELECT codigo, valor FROM venda WHERE codigo = :c", {{"c", 1}});
-    EXPECT_EQ(consulta.headerData(1, Qt::Horizontal).toString(), "Valor");
-    EXPECT_EQ(consulta.data(consulta.index(0, 1)).toString(), "1.234,50");
+    consulta.SetDisplayLabel("valor", "Valor");
+    consulta.Abre(db, "SELECT codigo, valor FROM venda WHERE codigo = :c", {{"c", 1}});
+    EXPECT_EQ(modelo.headerData(1, Qt::Horizontal).toString(), "Valor");
+    EXPECT_EQ(modelo.data(modelo.index(0, 1)).toString(), "1.234,50");
 }

@@ -65,3 +65,33 @@ TEST(FormatoTest, ScaledRoundingStopsAtTheIntegerRange)
     EXPECT_THROW(ArredondaEscalado(1e20, 2), std::overflow_error);
     EXPECT_THROW(ArredondaEscalado(std::numeric_limits<double>::quiet_NaN(), 2), std::invalid_argument);
 }
+
+// One display rule for the grid, reports and spreadsheets.
+TEST(FormatoTest, TextoValorShowsEveryKindOfValueOneWay)
+{
+    struct Case {
+        QVariant value;
+        const char* mask;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {QVariant(), "", ""},
+        {QVariant(QMetaType(QMetaType::Double)), "0.00", ""},  // a typed null
+        {QVariant(1234), "", "1234"},
+        {QVariant(qint64(9000000000)), "", "9000000000"},
+        {QVariant(1234), "#,##0.00", "1.234,00"},
+        {QVariant(1234.5), "", "1234,5"},
+        {QVariant(12.0), "", "12"},
+        {QVariant(1234.5), "###,###,##0.00", "1.234,50"},
+        {QVariant(0.125), "0.00", "0,13"},
+        {QVariant(QDate(2025, 3, 10)), "", "10/03/2025"},
+        {QVariant(QDateTime(QDate(2025, 3, 10), QTime(0, 0))), "", "10/03/2025"},
+        {QVariant(QDateTime(QDate(2025, 3, 10), QTime(14, 5))), "", "10/03/2025 14:05:00"},
+        {QVariant(QString("Mercado Boa Vizinhança")), "", "Mercado Boa Vizinhança"},
+        {QVariant(QString("12")), "0.00", "12"},  // a mask is for numbers; text stays as typed
+        {QVariant(QByteArray("São José")), "", "São José"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextoValor(c.value, QString::fromUtf8(c.mask)), QString::fromUtf8(c.shown))
+            << c.value.typeName() << " " << c.value.toString().toStdString() << " / " << c.mask;
+}
