@@ -13,13 +13,17 @@ const QString TEstoqueBrindes::sqlErp = QStringLiteral(
 
 const QString TEstoqueBrindes::sqlCaixa = QStringLiteral("select * from vVortanSaldoEstoqueBrindes");
 
+TEstoqueBrindes::TEstoqueBrindes()
+{
+    estoque.SetDisplayLabel(QStringLiteral("Codigo"), QStringLiteral("Código"));
+    estoque.SetDisplayLabel(QStringLiteral("SaldoEstoque"), QStringLiteral("Saldo Estoque"));
+}
+
 bool TEstoqueBrindes::ConsultaEstoqueBrindes(Tdme& modulo, QString& erro)
 {
     if (!modulo.TryConnectDB(erro, 1))
         return false;
     estoque.Abre(modulo.ConExt, modulo.VerSistema == TVerSistema::vsErpVortan ? sqlErp : sqlCaixa);
-    estoque.SetDisplayLabel(QStringLiteral("Codigo"), QStringLiteral("Código"));
-    estoque.SetDisplayLabel(QStringLiteral("SaldoEstoque"), QStringLiteral("Saldo Estoque"));
     return true;
 }
 

@@ -16,6 +16,8 @@ public:
     static const QString sqlErp;
     static const QString sqlCaixa;
 
+    TEstoqueBrindes();
+
     Query estoque;
 
     // Reconnects the second connection and loads the list. On a failed connection the
