@@ -256,3 +256,9 @@ void TFormBrindes::ConsultaBrindesRealizados()
     }
     ui->DBGrid1->resizeColumnsToContents();
 }
+
+void TFormBrindes::MostraConsulta()
+{
+    ui->PageControl1->setCurrentWidget(ui->TsConsulta);
+    acao([this] { ConsultaBrindesRealizados(); });
+}

@@ -28,6 +28,8 @@ public:
     void GravarBrindes();
     void ExcluiBrinde();
     void ConsultaBrindesRealizados();
+    // Page "Consulta" with the balance of the month chosen there.
+    void MostraConsulta();
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
