@@ -1,6 +1,7 @@
 #include "Screenshot.h"
 
 #include "Login.h"
+#include "UnitBrindes.h"
 #include "UnitLogin.h"
 #include "UnitMenu.h"
 
@@ -67,6 +68,10 @@ int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database
                 continue;
             tela->show();
             ok &= salva(*tela, dir.filePath(classe + QStringLiteral(".png")));
+            if (auto* brindes = qobject_cast<TFormBrindes*>(tela)) {
+                brindes->MostraConsulta();
+                ok &= salva(*tela, dir.filePath(classe + QStringLiteral("-Consulta.png")));
+            }
             tela->hide();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", qUtf8Printable(classe), e.what());

@@ -1,7 +1,11 @@
 #include "Telas.h"
 
+#include "Session.h"
 #include "Udm.h"
+#include "UdmE.h"
+#include "UnitBrindes.h"
 #include "UnitClienteNovo.h"
+#include "UnitEstoqueBrindes.h"
 #include "UnitMenu.h"
 
 void RegistraTelas(TFormMenu& menu)
@@ -9,4 +13,7 @@ void RegistraTelas(TFormMenu& menu)
     // Menu items of screens not registered here stay disabled.
     menu.registraTela(QStringLiteral("TFormClienteNovo"),
                       [](QWidget* p) { return new TFormClienteNovo(dm->MyConnection1, p); });
+    menu.registraTela(QStringLiteral("TFormBrindes"),
+                      [](QWidget* p) { return new TFormBrindes(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormEstoqueBrindes"), [](QWidget* p) { return new TFormEstoqueBrindes(*dme, p); });
 }

@@ -36,7 +36,6 @@ constexpr int kLarguraFone = 13;
 TFormClienteNovo::TFormClienteNovo(Database& db, QWidget* parent)
     : TFormBase(parent), ui(std::make_unique<Ui::TFormClienteNovo>()), m_db(db)
 {
-    Q_INIT_RESOURCE(customers);
     ui->setupUi(this);
     monta();
     FormCreate();
@@ -108,7 +107,7 @@ void TFormClienteNovo::monta()
 
     RLReport1.titulo = QStringLiteral("Clientes");
     RLReport1.orientacao = TOrientacao::Paisagem;
-    RLReport1.logotipo = Settings::value(QStringLiteral("reports/logo"), QStringLiteral(":/customers/logo.png")).toString();
+    RLReport1.logotipo = LogotipoRelatorio();
     RLReport1.adicionaColuna(QStringLiteral("id"), QStringLiteral("Cód."), 0.6, Qt::AlignRight);
     RLReport1.adicionaColuna(QStringLiteral("razao_social"), QStringLiteral("Razão Social"), 3.0).cresce = true;
     RLReport1.adicionaColuna(QStringLiteral("cnpj"), QStringLiteral("CNPJ"), 2.0);
