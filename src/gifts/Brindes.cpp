@@ -1,5 +1,6 @@
 #include "Brindes.h"
 
+#include "Texto.h"
 #include "UdmE.h"
 
 #include <QStringList>
@@ -130,7 +131,7 @@ QString TBrindes::ConsultaProdutoBrinde(int codigo)
 
 void TBrindes::ConsultaProdutoBrinde(const QString& nome)
 {
-    produtos.Abre(m_db, sqlBrindesPorNome, {{"i", (QStringLiteral("%") + nome + QStringLiteral("%")).toUpper()}});
+    produtos.Abre(m_db, sqlBrindesPorNome, {{"i", PadraoContem(nome)}});
 }
 
 bool TBrindes::GravarBrindes(int periodo, int produto, int quantidade)
@@ -282,10 +283,7 @@ void TBrindes::ConsultaBrindesRealizadosPorBrinde(int periodo)
 
 void GaranteErp(Tdme& modulo)
 {
-    if (modulo.VerSistema == TVerSistema::vsErpVortan)
-        return;
-    modulo.VerSistema = TVerSistema::vsErpVortan;
     QString msg;
-    if (!modulo.TryConnectDB(msg, 1))
+    if (!modulo.GaranteSistema(TVerSistema::vsErpVortan, msg))
         throw ErroTexto(msg);
 }

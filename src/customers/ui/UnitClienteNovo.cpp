@@ -9,6 +9,7 @@
 #include "RelatorioUi.h"
 #include "Session.h"
 #include "Settings.h"
+#include "Texto.h"
 #include "UGeralUi.h"
 #include "ui_UnitClienteNovo.h"
 
@@ -302,7 +303,7 @@ void TFormClienteNovo::DbEstadoExit()
 void TFormClienteNovo::EdConsultaCidadeExit()
 {
     AbreNaGrade(ui->DBGrid2, m_cidades, m_db, Clientes::sqlPesquisaCidade,
-                {{"s", Clientes::padraoContem(ui->EdConsultaCidade->text())}, {"e", IdEstado}});
+                {{"s", PadraoContem(ui->EdConsultaCidade->text())}, {"e", IdEstado}});
     carregaEstados();
     selecionaEstado(IdEstado.toInt());
 }
