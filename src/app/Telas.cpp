@@ -5,7 +5,10 @@
 #include "UdmE.h"
 #include "UnitBrindes.h"
 #include "UnitClienteNovo.h"
+#include "UnitComissoesPagas.h"
+#include "UnitComissoesReceber.h"
 #include "UnitEstoqueBrindes.h"
+#include "UnitFaturamento.h"
 #include "UnitMenu.h"
 
 void RegistraTelas(TFormMenu& menu)
@@ -16,4 +19,11 @@ void RegistraTelas(TFormMenu& menu)
     menu.registraTela(QStringLiteral("TFormBrindes"),
                       [](QWidget* p) { return new TFormBrindes(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormEstoqueBrindes"), [](QWidget* p) { return new TFormEstoqueBrindes(*dme, p); });
+    menu.registraTela(QStringLiteral("TFormFaturamento"), [](QWidget* p) {
+        return new TFormFaturamento(*dme, dm->MyConnection1, sessao->codigoRep, p);
+    });
+    menu.registraTela(QStringLiteral("TFormComissoesReceber"),
+                      [](QWidget* p) { return new TFormComissoesReceber(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormComissoesPagas"),
+                      [](QWidget* p) { return new TFormComissoesPagas(*dme, sessao->codigoRep, p); });
 }

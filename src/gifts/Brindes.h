@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Checagem.h"
 #include "DataSet.h"
 #include "Database.h"
 
@@ -18,13 +19,6 @@ struct TAnoMes {
     int mes = 0;
 };
 TAnoMes AnoMesDoPeriodo(int periodo);
-
-// A failed check: the message and the objectName of the control to focus; empty when passed.
-struct TChecagem {
-    QString mensagem;
-    QString controle;
-    bool ok() const { return mensagem.isEmpty(); }
-};
 
 // What the representative typed on the registration page.
 struct TEntradaBrinde {
