@@ -47,6 +47,17 @@ TTributacao TributacaoRegistro(const QSqlRecord& r, bool existe)
     return ok && n == 1 ? TTributacao::ttNormal : TTributacao::ttSimples;
 }
 
+double RetPorcDescontoFrete(ContextoPedido& contexto, bool entregaDireta, qint64 cliente)
+{
+    if (!entregaDireta)
+        return 0;
+    try {
+        return contexto.porcDescontoFrete(cliente);
+    } catch (const DbError&) {
+        return 0;
+    }
+}
+
 QList<TabelaPrecoRow> ContextoDireto::linhasProduto(int tabela, qint64 produto)
 {
     return linhas(m_db.query(kSqlProduto, {{"i", tabela}, {"p", produto}}));

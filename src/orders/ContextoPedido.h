@@ -98,3 +98,6 @@ private:
 // The values of a customer's row the pricing reads, shared by both contexts.
 double PorcAcrescimoRegistro(const QSqlRecord& r);
 TTributacao TributacaoRegistro(const QSqlRecord& r, bool existe);
+
+// The customer's freight discount when direct delivery is ticked, else 0; 0 on any error.
+double RetPorcDescontoFrete(ContextoPedido& contexto, bool entregaDireta, qint64 cliente);

@@ -91,6 +91,27 @@ struct EstadoPedido {
     bool RbMatriz = true;
     int DBLTransportadora = 0;  // key of the chosen carrier
 
+    // Customer boxes and what the header shows.
+    QString EdRazaoSocial;
+    QString EdCnpj;
+    QString EdCidade;
+    QString EdEndereco;
+    QString EdNumero;
+    QString EdTributacao;
+    QString EdEmailNFe;
+    bool labelConsumidorFinal = false;
+    QString CbFormaPagamento = QStringLiteral("Cheque");
+    int DbPrazo = 0;             // key of the chosen term
+    QString DbPrazoTexto;        // its description
+    int DbTabeladePrecos = 0;    // key of the chosen price list
+    bool DbTabeladePrecosHabilitado = true;
+    bool GBEntregaDireta = false;
+    QString EdValorMinimoPedido;
+    // The freight options offered to the representative.
+    bool GbCustoPromotor = false;
+    bool GBFreteFob = false;
+    QString EdManterCustoTexto;
+
     // Item boxes.
     QString EdCodigoProduto;
     QString EdProduto;

@@ -182,11 +182,5 @@ TLiberaCalculoVerbaProduto PrecoItem::RetLiberaCalculoVerba(qint64 produto, int 
 
 double PrecoItem::RetPorcDescontoFrete(qint64 cliente)
 {
-    if (!m_e.CBEntregaDireta)
-        return 0;
-    try {
-        return m_ctx.porcDescontoFrete(cliente);
-    } catch (const DbError&) {
-        return 0;
-    }
+    return ::RetPorcDescontoFrete(m_ctx, m_e.CBEntregaDireta, cliente);
 }

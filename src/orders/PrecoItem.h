@@ -28,7 +28,6 @@ public:
     double RetMvaProduto(qint64 produto, const QString& estado);
     double RetValorStItem(const QString& origem, const QString& destino, qint64 cliente, qint64 produto, double valor);
     TLiberaCalculoVerbaProduto RetLiberaCalculoVerba(qint64 produto, int tabela);
-    // The customer's freight discount when direct delivery is ticked, else 0; 0 on any error.
     double RetPorcDescontoFrete(qint64 cliente);
 
     // The inputs of the last calculation, for explaining a price.

@@ -34,3 +34,21 @@ INSERT INTO tabela (cod, id, codigo_produto, produto, classificacao_fiscal, un, 
   6, 'massas', 1, 'GO', 0, 12, 1, 0, 0, 0, 1);
 
 INSERT INTO tabela_RelRep (CODIGO_REP, CODIGO_TABELA, DESCRICAO) VALUES (7, 3, 'GO - Tabela Goiás');
+
+-- Header: states, terms of the customers, fixed lists, a locked-price customer, free-zone
+-- customers, carriers and a saved order with customer-paid freight.
+INSERT INTO uf (id, sigla) VALUES (42, 'SC'), (35, 'SP'), (33, 'RJ'), (41, 'PR'), (31, 'MG'), (52, 'GO'), (51, 'MT'),
+ (27, 'AL'), (17, 'TO'), (32, 'ES');
+UPDATE cliente SET codigo_prazo = 3, email_nfe = 'nfe@revenda.com.br' WHERE id = 1001;
+UPDATE cliente SET codigo_prazo = 2 WHERE id <> 1001;
+UPDATE cliente SET codigo_tabela = 1 WHERE id = 1001;
+UPDATE cliente SET codigo_tabela = 2 WHERE id = 1005;
+UPDATE cliente SET codigo_representante = 8 WHERE id = 1008;
+UPDATE cliente SET tipo = 'D' WHERE id = 1017;
+UPDATE tabela SET ValidaCliente = 1 WHERE id = 3;
+INSERT INTO ClienteZFM (CodigoCliente, IsencaoICMS, IsencaoIPI, IsencaoPis, IsencaoCofins) VALUES
+ (1009, 0, 0, 0, 0), (1010, 1, 0, 0, 1);
+INSERT INTO PessoaRepresentanteTransportadora (fk_PessoaRepresentante_id, fk_PessoaTransportadora_id) VALUES
+ (7, 14), (7, 1);
+INSERT INTO pedido (id_cliente, status, id_representante, FreteContaCliente) VALUES
+ (1007, 'G', 7, 1), (1009, 'E', 7, 1);
