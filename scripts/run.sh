@@ -9,9 +9,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 PORT="$("$ROOT/scripts/db.sh" env | sed -n 's/^VORTAN_DB_PORT=//p')"
 
 CONFIG="$ROOT/.local/vortan.ini"
-if [[ ! -f "$CONFIG" ]]; then
-    sed "s/@PORT@/$PORT/g" "$ROOT/db/demo/vortan.ini.in" >"$CONFIG"
-fi
+"$ROOT/scripts/demo-ini.sh" "$PORT" "$CONFIG"
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     exec xvfb-run -a "$ROOT/build/bin/Vortan" --config "$CONFIG" "$@"

@@ -7,22 +7,5 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
 "$ROOT/scripts/build.sh"
 
-port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
-PORT=""
-for _ in $(seq 1 50); do
-    candidate=$((20000 + RANDOM % 30000))
-    if port_free "$candidate"; then PORT=$candidate; break; fi
-done
-[[ -n "$PORT" ]] || { echo "no free port" >&2; exit 1; }
-
-TMP="$(mktemp -d)"
-export VORTAN_DB_DIR="$TMP/mariadb" VORTAN_DB_PORT="$PORT"
-cleanup() { "$ROOT/scripts/db.sh" stop || true; rm -rf "$TMP"; }
-trap cleanup EXIT
-"$ROOT/scripts/db.sh" start
-
-eval "$("$ROOT/scripts/db.sh" env)"
-export VORTAN_TEST_DB_HOST="$VORTAN_DB_HOST" VORTAN_TEST_DB_PORT="$VORTAN_DB_PORT"
-export VORTAN_TEST_DB_USER="$VORTAN_DB_ROOT_USER" VORTAN_TEST_DB_PASSWORD="$VORTAN_DB_ROOT_PASSWORD"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$ROOT/build" --output-on-failure -j"$(nproc)" --timeout 600 "$@"
+"$ROOT/scripts/with-test-server.sh" ctest --test-dir "$ROOT/build" --output-on-failure -j"$(nproc)" --timeout 600 "$@"

@@ -7,17 +7,31 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
+constexpr int kHeader = 4;                  // 3 bytes of length, 1 of sequence number
+constexpr quint16 kClientSsl = 0x0800;      // capability bit of the server's greeting
+
 // Forwards what `from` receives to `to`, each chunk `delayMs` after it arrived, in order.
+// `filter` may change a chunk, or return false to hold it and everything after it for good.
 class DelayedPipe : public QObject {
 public:
-    DelayedPipe(QTcpSocket* from, QTcpSocket* to, int delayMs) : QObject(from), m_to(to), m_delay(delayMs)
+    using Filter = std::function<bool(QByteArray&)>;
+
+    DelayedPipe(QTcpSocket* from, QTcpSocket* to, int delayMs, Filter filter = {})
+        : QObject(from), m_to(to), m_delay(delayMs)
     {
         m_clock.start();
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { flush(); });
-        connect(from, &QTcpSocket::readyRead, this, [this, from] {
-            m_queue.enqueue({m_clock.elapsed() + m_delay, from->readAll()});
+        connect(from, &QTcpSocket::readyRead, this, [this, from, filter] {
+            QByteArray chunk = from->readAll();
+            if (m_held || (filter && !filter(chunk))) {
+                m_held = true;
+                return;
+            }
+            m_queue.enqueue({m_clock.elapsed() + m_delay, chunk});
             if (!m_timer.isActive())
                 m_timer.start(m_delay);
         });
@@ -35,16 +49,62 @@ private:
 
     QTcpSocket* m_to;
     int m_delay;
+    bool m_held = false;
     QElapsedTimer m_clock;
     QTimer m_timer;
     QQueue<QPair<qint64, QByteArray>> m_queue;
 };
+
+// Walks the client's packets: the first one numbered 0 is its first command, after the
+// handshake; from there on nothing passes.
+class HoldAfterHandshake {
+public:
+    bool operator()(QByteArray& chunk)
+    {
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            const auto byte = quint8(chunk[i]);
+            if (m_skip > 0) {
+                --m_skip;
+                continue;
+            }
+            m_header[m_have++] = byte;
+            if (m_have < kHeader)
+                continue;
+            m_have = 0;
+            if (m_header[3] == 0)
+                return false;
+            m_skip = m_header[0] | (m_header[1] << 8) | (m_header[2] << 16);
+        }
+        return true;
+    }
+
+private:
+    quint8 m_header[kHeader] = {};
+    int m_have = 0;
+    qint64 m_skip = 0;
+};
+
+// Clears CLIENT_SSL in the server's greeting: protocol version, server version (NUL ended),
+// connection id (4), scramble (8), filler (1), then the capabilities' low 2 bytes.
+bool stripTls(QByteArray& chunk, bool& done)
+{
+    if (done)
+        return true;
+    done = true;
+    const qsizetype versionEnd = chunk.indexOf('\0', kHeader + 1);
+    const qsizetype at = versionEnd + 1 + 4 + 8 + 1;
+    if (versionEnd < 0 || at + 1 >= chunk.size())
+        return true;
+    chunk[at + 1] = char(quint8(chunk[at + 1]) & ~(kClientSsl >> 8));
+    return true;
+}
 }  // namespace
 
 struct LatencyProxy::Server : QTcpServer {
     QString host;
     quint16 targetPort = 0;
     int delay = 0;
+    Mode mode = Mode::Delay;
 
     void incomingConnection(qintptr descriptor) override
     {
@@ -53,14 +113,21 @@ struct LatencyProxy::Server : QTcpServer {
         auto* upstream = new QTcpSocket(this);
         upstream->connectToHost(host, targetPort);
         upstream->waitForConnected(5000);
-        new DelayedPipe(client, upstream, delay);
-        new DelayedPipe(upstream, client, delay);
+        DelayedPipe::Filter toServer;
+        DelayedPipe::Filter toClient;
+        if (mode == Mode::Stall) {
+            toServer = HoldAfterHandshake();
+        } else if (mode == Mode::StripTls) {
+            toClient = [done = false](QByteArray& chunk) mutable { return stripTls(chunk, done); };
+        }
+        new DelayedPipe(client, upstream, delay, toServer);
+        new DelayedPipe(upstream, client, delay, toClient);
         connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
         connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
     }
 };
 
-LatencyProxy::LatencyProxy(QString targetHost, quint16 targetPort, int delayMs)
+LatencyProxy::LatencyProxy(QString targetHost, quint16 targetPort, int delayMs, Mode mode)
 {
     QSemaphore ready;
     m_thread.start();
@@ -68,6 +135,7 @@ LatencyProxy::LatencyProxy(QString targetHost, quint16 targetPort, int delayMs)
     server->host = std::move(targetHost);
     server->targetPort = targetPort;
     server->delay = delayMs;
+    server->mode = mode;
     server->moveToThread(&m_thread);
     QMetaObject::invokeMethod(server, [this, server, &ready] {
         server->listen(QHostAddress::LocalHost, 0);

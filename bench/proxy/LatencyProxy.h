@@ -7,9 +7,16 @@
 
 // A TCP proxy on 127.0.0.1 that holds every chunk it forwards, in both directions, for a
 // fixed delay: a representative's slow link, for benchmarks. Runs on a thread of its own.
+// Its other modes stand for faulty links between client and server (plain MySQL sessions):
+//   Stall     passes the handshake, then holds every packet for good, as a router or VPN
+//             that stops answering;
+//   StripTls  clears the TLS capability from the server's greeting, as someone in the middle
+//             who wants the session in the clear.
 class LatencyProxy {
 public:
-    LatencyProxy(QString targetHost, quint16 targetPort, int delayMs);
+    enum class Mode { Delay, Stall, StripTls };
+
+    LatencyProxy(QString targetHost, quint16 targetPort, int delayMs, Mode mode = Mode::Delay);
     ~LatencyProxy();
     quint16 port() const { return m_port; }
 

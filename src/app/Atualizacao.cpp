@@ -1,6 +1,7 @@
 #include "Atualizacao.h"
 
 #include "Rede.h"
+#include "Settings.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,24 +18,43 @@ const QString kExt = QStringLiteral(".exe");
 const QString kExt;
 #endif
 
-QString erroHttp(QNetworkReply* reply)
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+// What failed, in Portuguese, before the technical text.
+QString erroHttp(QNetworkReply* reply, const QString& acao)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
+        return QStringLiteral("o servidor de atualização respondeu HTTP %1 %2")
+            .arg(status.toInt())
+            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     if (reply->error() != QNetworkReply::NoError)
-        return reply->errorString();
-    if (status < 200 || status > 299)
-        return QStringLiteral("HTTP %1 %2").arg(status).arg(
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        return QStringLiteral("falha de rede ao %1 (%2): %3").arg(acao, reply->url().toDisplayString(), reply->errorString());
     return {};
 }
+
+int portaDe(const QUrl& url) { return url.port(url.scheme() == u"https" ? 443 : 80); }
 }  // namespace
+
+ConfigAtualizacao ConfigAtualizacao::lida()
+{
+    ConfigAtualizacao c;
+    c.url = Settings::value(QStringLiteral("update/url")).toString().trimmed();
+    c.timeoutSegundos = Settings::value(QStringLiteral("update/timeout"), c.timeoutSegundos).toInt();
+    c.permiteHttp = Settings::value(QStringLiteral("update/allow_http"), false).toBool();
+    bool ok = false;
+    const double mb = Settings::value(QStringLiteral("update/max_mb")).toDouble(&ok);
+    if (ok && mb > 0)
+        c.limiteBytes = qint64(mb * kMegabyte);
+    return c;
+}
 
 QString NomeExecutavel() { return QStringLiteral("Vortan") + kExt; }
 QString NomeExecutavelNovo() { return QStringLiteral("Vortan2") + kExt; }
 QString NomeExecutavelAnterior() { return QStringLiteral("Vortan3") + kExt; }
 
-TAtualizacao::TAtualizacao(const QString& pasta, const QString& url, int timeoutSegundos, QObject* parent)
-    : QObject(parent), m_pasta(pasta), m_url(url), m_timeoutMs(timeoutSegundos * 1000)
+TAtualizacao::TAtualizacao(const QString& pasta, const ConfigAtualizacao& config, QObject* parent)
+    : QObject(parent), m_pasta(pasta), m_config(config)
 {
 }
 
@@ -42,7 +62,7 @@ QString TAtualizacao::caminho(const QString& nome) const { return QDir(m_pasta).
 
 QString TAtualizacao::urlArquivo() const
 {
-    QString base = m_url;
+    QString base = m_config.url;
     if (!base.isEmpty() && !base.endsWith(u'/'))
         base += u'/';
     return base + NomeExecutavelNovo();
@@ -51,8 +71,38 @@ QString TAtualizacao::urlArquivo() const
 QNetworkRequest TAtualizacao::pedido() const
 {
     QNetworkRequest request{QUrl(urlArquivo())};
-    request.setTransferTimeout(m_timeoutMs);
+    request.setTransferTimeout(m_config.timeoutSegundos * 1000);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     return request;
+}
+
+QString TAtualizacao::enderecoRecusado() const
+{
+    const QUrl url(urlArquivo(), QUrl::StrictMode);
+    const QString esquema = url.scheme();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != u"https" && esquema != u"http"))
+        return QStringLiteral("endereço de atualização inválido: %1").arg(m_config.url);
+    // The digest is checked either way; http is still refused unless asked for, as anyone on
+    // the path could feed the download.
+    if (esquema == u"http" && !m_config.permiteHttp)
+        return QStringLiteral("o endereço de atualização %1 usa http, sem criptografia; use https ou defina "
+                              "allow_http=true na seção [update] das configurações")
+            .arg(m_config.url);
+    return {};
+}
+
+void TAtualizacao::segueSoMesmoServidor(QNetworkReply* reply, QString& recusa)
+{
+    const QUrl origem(urlArquivo());
+    connect(reply, &QNetworkReply::redirected, this, [reply, origem, &recusa](const QUrl& destino) {
+        const QUrl alvo = origem.resolved(destino);
+        if (alvo.scheme() == origem.scheme() && alvo.host() == origem.host() && portaDe(alvo) == portaDe(origem)) {
+            emit reply->redirectAllowed();
+            return;
+        }
+        recusa = QStringLiteral("redirecionamento para outro servidor recusado (%1)").arg(alvo.toDisplayString());
+        reply->abort();
+    });
 }
 
 bool TAtualizacao::ExcluiBackups(QString& erro) const
@@ -69,10 +119,18 @@ bool TAtualizacao::ExcluiBackups(QString& erro) const
 
 TAtualizacao::Tamanho TAtualizacao::ConsultaTamanho(QString& erro)
 {
+    if (m_config.url.trimmed().isEmpty())
+        return Tamanho::SemServidor;
+    erro = enderecoRecusado();
+    if (!erro.isEmpty())
+        return Tamanho::Falha;
     QNetworkAccessManager net;
     QNetworkReply* reply = net.head(pedido());
+    QString recusa;
+    segueSoMesmoServidor(reply, recusa);
     EsperaResposta(reply);
-    erro = erroHttp(reply);
+    disconnect(reply, nullptr, this, nullptr);
+    erro = recusa.isEmpty() ? erroHttp(reply, QStringLiteral("consultar a nova versão")) : recusa;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     reply->deleteLater();
     if (!erro.isEmpty())
@@ -88,32 +146,66 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
         erro = QStringLiteral("a assinatura SHA-256 da nova versão não foi publicada");
         return false;
     }
+    erro = enderecoRecusado();
+    if (!erro.isEmpty())
+        return false;
+    // Nothing past the announced size nor past the cap reaches the disk.
+    const QString limiteMb = QString::number(double(m_config.limiteBytes) / kMegabyte, 'g', 6);
+    if (m_tamanhoAnunciado > m_config.limiteBytes) {
+        erro = QStringLiteral("a nova versão anuncia %1 bytes, acima do limite de %2 MB (max_mb na seção [update])")
+                   .arg(m_tamanhoAnunciado)
+                   .arg(limiteMb);
+        return false;
+    }
+    qint64 limite = m_config.limiteBytes;
+    QString excesso = QStringLiteral("o download excede o limite de %1 MB (max_mb na seção [update])").arg(limiteMb);
+    if (m_tamanhoAnunciado > 0) {
+        limite = m_tamanhoAnunciado;
+        excesso = QStringLiteral("o download excede os %1 bytes anunciados pelo servidor").arg(limite);
+    }
     const QString novo = caminho(NomeExecutavelNovo());
     QFile arquivo(novo);
+    const QString falhaGravacao = QStringLiteral("não foi possível gravar %1: ").arg(NomeExecutavelNovo());
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        erro = arquivo.errorString();
+        erro = falhaGravacao + arquivo.errorString();
         return false;
     }
 
     QNetworkAccessManager net;
     QNetworkReply* reply = net.get(pedido());
+    reply->setReadBufferSize(kMegabyte);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 recebidos = 0;
-    QString falhaEscrita;
+    QString motivo;  // why the transfer was stopped on this side
+    segueSoMesmoServidor(reply, motivo);
+    auto para = [&](const QString& porque) {
+        if (motivo.isEmpty())
+            motivo = porque;
+        reply->abort();
+    };
     bool iniciado = false;
     auto inicia = [&] {
-        if (iniciado)
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (iniciado || (status >= 300 && status < 400))
             return;
         iniciado = true;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        emit WorkBegin(length.isValid() ? length.toLongLong() : m_tamanhoAnunciado);
+        if (length.isValid() && length.toLongLong() > limite)
+            para(excesso);
+        else
+            emit WorkBegin(length.isValid() ? length.toLongLong() : m_tamanhoAnunciado);
     };
-    // Writes, digests and counts what arrived; false once the file has refused a piece.
-    auto grava = [&](const QByteArray& parte) {
-        if (!falhaEscrita.isEmpty())
+    // Writes, digests and counts what arrived; false once the transfer was stopped.
+    auto recebe = [&] {
+        if (!motivo.isEmpty())
             return false;
+        if (recebidos + reply->bytesAvailable() > limite) {
+            para(excesso);
+            return false;
+        }
+        const QByteArray parte = reply->readAll();
         if (arquivo.write(parte) != parte.size()) {
-            falhaEscrita = arquivo.errorString();
+            para(falhaGravacao + arquivo.errorString());
             return false;
         }
         hash.addData(parte);
@@ -123,19 +215,17 @@ bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
     connect(reply, &QNetworkReply::metaDataChanged, this, inicia);
     connect(reply, &QNetworkReply::readyRead, this, [&] {
         inicia();
-        if (grava(reply->readAll()))
+        if (recebe())
             emit Work(recebidos);
-        else
-            reply->abort();
     });
     EsperaResposta(reply);
     disconnect(reply, nullptr, this, nullptr);
-    grava(reply->readAll());
-    erro = falhaEscrita.isEmpty() ? erroHttp(reply) : falhaEscrita;
+    recebe();
+    erro = motivo.isEmpty() ? erroHttp(reply, QStringLiteral("baixar a nova versão")) : motivo;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     reply->deleteLater();
     if (!arquivo.flush() && erro.isEmpty())
-        erro = arquivo.errorString();
+        erro = falhaGravacao + arquivo.errorString();
     arquivo.close();
     if (erro.isEmpty() && length.isValid() && length.toLongLong() != recebidos)
         erro = QStringLiteral("download incompleto: %1 de %2 bytes").arg(recebidos).arg(length.toLongLong());

@@ -2,7 +2,6 @@
 
 #include "Atualizacao.h"
 #include "Messages.h"
-#include "Settings.h"
 
 #include <QCloseEvent>
 #include <QCryptographicHash>
@@ -326,8 +325,7 @@ void TFormLogin::CarregaSessao(const QSqlRecord& rep)
 void TFormLogin::AtualizaSistema(const QString& sha256Publicado)
 {
     ExcluiBackups();
-    TAtualizacao http(m_pasta, Settings::value(QStringLiteral("update/url")).toString(),
-                      Settings::value(QStringLiteral("update/timeout"), 60).toInt());
+    TAtualizacao http(m_pasta, ConfigAtualizacao::lida());
     connect(&http, &TAtualizacao::WorkBegin, this, &TFormLogin::IdHTTP1WorkBegin);
     connect(&http, &TAtualizacao::Work, this, &TFormLogin::IdHTTP1Work);
     connect(&http, &TAtualizacao::WorkEnd, this, &TFormLogin::IdHTTP1WorkEnd);
@@ -335,7 +333,13 @@ void TFormLogin::AtualizaSistema(const QString& sha256Publicado)
     QString erro;
     switch (http.ConsultaTamanho(erro)) {
     case TAtualizacao::Tamanho::Falha:
-        Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + erro, QStringLiteral("Atenção"), MsgIcon::Error);
+        Mensagem(QStringLiteral("Falha ao conectar no Servidor. ") + erro, QStringLiteral("Atenção"), MsgIcon::Error);
+        return;
+    case TAtualizacao::Tamanho::SemServidor:
+        // Stays on the update page, as when nothing can be downloaded.
+        Label3->setText(QStringLiteral("Nenhum servidor de atualização configurado."));
+        Mensagem(QStringLiteral("Nenhum servidor de atualização configurado (url da seção [update] das configurações)."),
+                 QStringLiteral("Atenção"), MsgIcon::Warning);
         return;
     case TAtualizacao::Tamanho::SemTamanho:
         // Nothing to download: the user may go back to the page "Login" and leave.

@@ -1,8 +1,10 @@
 #include "Estilo.h"
+#include "Inicio.h"
 #include "MessageBoxSink.h"
 #include "Screenshot.h"
 #include "Settings.h"
 #include "Telas.h"
+#include "Traducao.h"
 #include "UGeralUi.h"
 #include "Udm.h"
 #include "UdmE.h"
@@ -12,24 +14,26 @@
 #include "UnitMenu.h"
 
 #include <QApplication>
-#include <QLocale>
-
-#include <cstring>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
-    QString pastaFotos;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0)
-            pastaFotos = QString::fromLocal8Bit(argv[i + 1]);
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const Argumentos argumentos = LeArgumentos(args);
+    if (!argumentos.erro.isEmpty()) {
+        QTextStream(stderr) << "Vortan: " << argumentos.erro << Qt::endl;
+        return 2;
+    }
+    const QString pastaFotos = argumentos.pastaFotos;
     // Screenshots need no display.
     if (!pastaFotos.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vortan"));
-    // Display only: SQL text never goes through the locale.
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    InstalaTraducaoPortugues(app);
     AplicaEstiloIceberg(app);
     Settings::load(Settings::pathFromArguments(app.arguments()));
 
@@ -38,6 +42,8 @@ int main(int argc, char* argv[])
         setMessageSink(&caixas);
         InstalaAbridorArquivosDesktop();
     }
+    if (!ConfiguracaoAceita(pastaFotos.isEmpty()))
+        return 2;
 
     Tdm dataModule;
     dm = &dataModule;

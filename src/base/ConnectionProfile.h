@@ -10,4 +10,14 @@ struct ConnectionProfile {
     QString user;
     QString password;
     int connectTimeoutSeconds = 240;
+    // A server or link that stops answering fails the statement after these instead of
+    // blocking for good; long enough for the slowest real statement.
+    int readTimeoutSeconds = 120;
+    int writeTimeoutSeconds = 120;
+    // With sslRequired a session that is not encrypted is refused; the server's certificate
+    // is checked against sslCa. sslCert and sslKey are the client's own, when asked for.
+    bool sslRequired = false;
+    QString sslCa;
+    QString sslCert;
+    QString sslKey;
 };

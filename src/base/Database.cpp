@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,6 +17,17 @@ constexpr int kServerLost = 2013;
 constexpr int kConnectionKilled = 1927;
 constexpr int kLostAtHandshake = 2055;
 constexpr int kInteractionTimeout = 4031;
+constexpr int kWrongValueForVariable = 1231;
+
+QString sslCipher()
+{
+    return QStringLiteral("(SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'Ssl_cipher')");
+}
+
+DbError notEncrypted()
+{
+    return DbError(QStringLiteral("Conexão recusada: o servidor não aceitou criptografia (ssl=required)."));
+}
 
 DbError errorOf(const QSqlError& e)
 {
@@ -90,7 +103,19 @@ void Database::setProfile(const ConnectionProfile& profile)
     db.setDatabaseName(profile.database);
     db.setUserName(profile.user);
     db.setPassword(profile.password);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(profile.connectTimeoutSeconds));
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(profile.connectTimeoutSeconds),
+                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(profile.readTimeoutSeconds),
+                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(profile.writeTimeoutSeconds)};
+    // Qt 6.4's driver hands these to mysql_ssl_set: the session is encrypted when the server
+    // offers it, and the server's certificate must be signed by the CA.
+    if (profile.sslRequired) {
+        options << QStringLiteral("SSL_CA=") + profile.sslCa;
+        if (!profile.sslCert.isEmpty())
+            options << QStringLiteral("SSL_CERT=") + profile.sslCert;
+        if (!profile.sslKey.isEmpty())
+            options << QStringLiteral("SSL_KEY=") + profile.sslKey;
+    }
+    db.setConnectOptions(options.join(u';'));
 }
 
 bool Database::isOpen() const { return handle().isOpen(); }
@@ -101,8 +126,41 @@ void Database::connect()
     if (!db.open())
         throw errorOf(db.lastError());
     m_inTransaction = false;
-    if (afterConnect)
-        afterConnect(*this);
+    m_connecting = true;
+    m_encryptionChecked = false;
+    try {
+        if (afterConnect)
+            afterConnect(*this);
+        // The driver goes on in the clear when the server offers no TLS.
+        if (m_profile.sslRequired && !m_encryptionChecked && scalar(QStringLiteral("SELECT ") + sslCipher()).toString().isEmpty())
+            throw notEncrypted();
+    } catch (...) {
+        m_connecting = false;
+        db.close();
+        throw;
+    }
+    m_connecting = false;
+}
+
+void Database::setSessionMode(const QStringList& dropped)
+{
+    QString mode = QStringLiteral("@@SESSION.sql_mode");
+    // The binding and the SQL cutters read a backslash in a literal as an escape.
+    for (const QString& m : dropped + QStringList{QStringLiteral("NO_BACKSLASH_ESCAPES")})
+        mode = QStringLiteral("REPLACE(%1, '%2', '')").arg(mode, m);
+    if (!m_profile.sslRequired) {
+        execute(QStringLiteral("SET SESSION sql_mode = ") + mode);
+        return;
+    }
+    // The same round trip tells an unencrypted session: a NULL mode is refused by the server.
+    try {
+        execute(QStringLiteral("SET SESSION sql_mode = IF(%1 <> '', %2, NULL)").arg(sslCipher(), mode));
+    } catch (const DbError& e) {
+        if (e.nativeCode() == kWrongValueForVariable)
+            throw notEncrypted();
+        throw;
+    }
+    m_encryptionChecked = true;
 }
 
 void Database::open()
@@ -250,11 +308,30 @@ QSqlQuery Database::run(const QString& text)
 {
     QSqlQuery q(handle());
     ++m_statements;
+    QElapsedTimer clock;
+    clock.start();
     if (q.exec(text))
         return q;
     const DbError failure = errorOf(q.lastError());
     if (!failure.connectionLost())
         throw failure;
+    // A connect that loses its link fails as a whole; whoever connects decides what follows.
+    if (m_connecting)
+        throw failure;
+    const int timeout = std::min(m_profile.readTimeoutSeconds, m_profile.writeTimeoutSeconds);
+    if (clock.elapsed() >= qint64(timeout) * 1000) {
+        // No answer in time: the link is stalled. A reconnect now would wait through the stall
+        // again, and the statement may still be running on the server, so it is not sent
+        // again; the next statement reconnects.
+        handle().close();
+        m_inTransaction = false;
+        m_linkDown = true;
+        if (connectionLost)
+            connectionLost(false);
+        throw DbError(QStringLiteral("O servidor não respondeu em %1 s; a conexão foi encerrada. ").arg(timeout)
+                          + failure.text(),
+                      failure.nativeCode());
+    }
 
     const bool wasInTransaction = m_inTransaction;
     const bool reconnected = reconnect();

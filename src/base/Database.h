@@ -63,8 +63,12 @@ public:
     // The connection id the server gave this session (for diagnostics and tests).
     qint64 serverConnectionId();
 
-    // Runs after every successful connect, on this connection.
+    // Runs after every successful connect, on this connection; a DbError fails the connect.
     std::function<void(Database&)> afterConnect;
+    // For the after-connect step: sets this session's mode to the server's without `dropped`
+    // and without NO_BACKSLASH_ESCAPES, in one statement that also refuses an unencrypted
+    // session when the profile requires TLS.
+    void setSessionMode(const QStringList& dropped);
     // Told of every lost connection after the reconnect attempt, with its outcome; a statement
     // that finds the link still down after a failed reconnect is another lost connection.
     std::function<void(bool reconnected)> connectionLost;
@@ -79,7 +83,9 @@ private:
     QString m_name;
     ConnectionProfile m_profile;
     bool m_inTransaction = false;
-    bool m_linkDown = false;  // the last reconnect failed
+    bool m_linkDown = false;  // the last reconnect failed, or a statement timed out
+    bool m_connecting = false;
+    bool m_encryptionChecked = false;
     quint64 m_statements = 0;
 };
 

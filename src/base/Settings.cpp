@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <limits>
+
 namespace {
 QString g_path;
 
@@ -16,21 +18,160 @@ QString text(const QString& key, const QString& fallback = {})
     return v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
 }
 
-Settings::BackOffice backOffice(const QString& section, const Settings::BackOffice& defaults)
+// Reads a profile's values, keeping the first one that cannot be used. Readers that only
+// want the profile ignore it: the programs refuse such a file at start (Settings::verifica).
+class Leitor {
+public:
+    explicit Leitor(const QString& section) : m_section(section) {}
+
+    QString texto(const QString& key, const QString& fallback = {}) const { return text(chave(key), fallback); }
+
+    int porta(const QString& key, int fallback)
+    {
+        return inteiro(key, fallback, 1, 65535, QStringLiteral("a porta deve ser um número de 1 a 65535"));
+    }
+    int segundos(const QString& key, int fallback)
+    {
+        return inteiro(key, fallback, 1, std::numeric_limits<int>::max(),
+                       QStringLiteral("deve ser um número inteiro de segundos maior que zero"));
+    }
+
+    bool ssl()
+    {
+        const QString v = texto(QStringLiteral("ssl"), QStringLiteral("off")).trimmed().toLower();
+        if (v != u"off" && v != u"required")
+            recusa(QStringLiteral("ssl"), v, QStringLiteral("use off ou required"));
+        return v == u"required";
+    }
+    // A relative path is taken from the settings file's folder, where head office puts it.
+    QString arquivo(const QString& key)
+    {
+        const QString v = texto(key).trimmed();
+        if (v.isEmpty())
+            return v;
+        const QString caminho = QFileInfo(QFileInfo(Settings::path()).absoluteDir(), v).absoluteFilePath();
+        const QFileInfo info(caminho);
+        // The driver takes its options as "name=value;..." text.
+        if (caminho.contains(u';'))
+            recusa(key, v, QStringLiteral("o caminho não pode conter ;"));
+        else if (!info.isFile() || !info.isReadable())
+            recusa(key, v, QStringLiteral("arquivo não encontrado ou sem permissão de leitura"));
+        return caminho;
+    }
+
+    void recusa(const QString& key, const QString& valor, const QString& motivo)
+    {
+        if (m_problema.isEmpty())
+            m_problema = QStringLiteral("Configuração inválida em [%1] %2: \"%3\" (%4)")
+                             .arg(m_section, key, valor, motivo);
+    }
+    QString problema() const { return m_problema; }
+
+private:
+    QString chave(const QString& key) const { return m_section + u'/' + key; }
+
+    int inteiro(const QString& key, int fallback, int minimo, int maximo, const QString& motivo)
+    {
+        if (!Settings::value(chave(key)).isValid())
+            return fallback;
+        const QString v = texto(key).trimmed();
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        if (ok && n >= minimo && n <= maximo)
+            return n;
+        recusa(key, v, motivo);
+        return fallback;
+    }
+
+    QString m_section;
+    QString m_problema;
+};
+
+// The keys every connection profile shares.
+ConnectionProfile perfil(Leitor& l, const ConnectionProfile& defaults)
+{
+    ConnectionProfile p;
+    p.host = l.texto(QStringLiteral("host"), defaults.host);
+    p.port = l.porta(QStringLiteral("port"), defaults.port);
+    p.database = l.texto(QStringLiteral("database"), defaults.database);
+    p.user = l.texto(QStringLiteral("user"), defaults.user);
+    p.password = l.texto(QStringLiteral("password"));
+    p.connectTimeoutSeconds = l.segundos(QStringLiteral("connect_timeout"), defaults.connectTimeoutSeconds);
+    p.readTimeoutSeconds = l.segundos(QStringLiteral("read_timeout"), defaults.readTimeoutSeconds);
+    p.writeTimeoutSeconds = l.segundos(QStringLiteral("write_timeout"), defaults.writeTimeoutSeconds);
+    p.sslRequired = l.ssl();
+    p.sslCa = l.arquivo(QStringLiteral("ssl_ca"));
+    p.sslCert = l.arquivo(QStringLiteral("ssl_cert"));
+    p.sslKey = l.arquivo(QStringLiteral("ssl_key"));
+    // Without a CA the driver would encrypt but take any certificate, a stranger's included.
+    if (p.sslRequired && p.sslCa.isEmpty())
+        l.recusa(QStringLiteral("ssl_ca"), QString(), QStringLiteral("obrigatório com ssl=required"));
+    return p;
+}
+
+ConnectionProfile principal(Leitor& l)
+{
+    ConnectionProfile d;
+    d.host = QStringLiteral("localhost");
+    d.database = d.user = QStringLiteral("zovodozavu_");
+    return perfil(l, d);
+}
+
+Settings::BackOffice backOffice(Leitor& l, const Settings::BackOffice& defaults)
 {
     Settings::BackOffice b;
-    b.base.port = Settings::value(section + "/port", defaults.base.port).toInt();
-    b.base.database = text(section + "/database", defaults.base.database);
-    b.base.user = text(section + "/user", defaults.base.user);
-    b.base.password = text(section + "/password");
-    b.base.connectTimeoutSeconds = Settings::value(section + "/connect_timeout", 3).toInt();
-    b.internalHost = text(section + "/internal_host", defaults.internalHost);
-    b.externalHost = text(section + "/external_host", defaults.externalHost);
-    b.firstHost = text(section + "/first_host", defaults.firstHost);
-    b.secondHost = text(section + "/second_host", defaults.secondHost);
-    b.internalPort = Settings::value(section + "/internal_port", defaults.internalPort).toInt();
+    b.base = perfil(l, defaults.base);
+    b.internalHost = l.texto(QStringLiteral("internal_host"), defaults.internalHost);
+    b.externalHost = l.texto(QStringLiteral("external_host"), defaults.externalHost);
+    b.firstHost = l.texto(QStringLiteral("first_host"), defaults.firstHost);
+    b.secondHost = l.texto(QStringLiteral("second_host"), defaults.secondHost);
+    b.internalPort = l.porta(QStringLiteral("internal_port"), defaults.internalPort);
     b.base.host = b.externalHost;
     return b;
+}
+
+Settings::BackOffice erp(Leitor& l)
+{
+    Settings::BackOffice d;
+    d.base.port = 3306;
+    d.base.database = QStringLiteral("vortan");
+    d.base.user = QStringLiteral("representante");
+    d.base.connectTimeoutSeconds = 3;
+    d.internalHost = d.externalHost = d.firstHost = d.secondHost = QStringLiteral("localhost");
+    return backOffice(l, d);
+}
+
+Settings::BackOffice legacy(Leitor& l)
+{
+    Leitor semProblemas(QStringLiteral("erp"));
+    const Settings::BackOffice e = erp(semProblemas);
+    Settings::BackOffice d;
+    d.base.port = 3307;
+    d.base.database = QStringLiteral("caixa");
+    d.base.user = QStringLiteral("root");
+    d.base.connectTimeoutSeconds = 3;
+    d.internalHost = e.internalHost;
+    d.externalHost = e.externalHost;
+    d.firstHost = e.firstHost;
+    d.secondHost = e.secondHost;
+    return backOffice(l, d);
+}
+
+QString problemaDoArquivo(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("Arquivo de configuração não encontrado: %1").arg(path);
+    if (info.isDir())
+        return QStringLiteral("O arquivo de configuração é uma pasta: %1").arg(path);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("Arquivo de configuração sem permissão de leitura: %1").arg(path);
+    QSettings s(path, QSettings::IniFormat);
+    s.allKeys();  // the status is known once the file was read
+    if (s.status() != QSettings::NoError)
+        return QStringLiteral("O arquivo de configuração não é um arquivo INI válido: %1").arg(path);
+    return {};
 }
 }  // namespace
 
@@ -38,6 +179,21 @@ bool Settings::load(const QString& path)
 {
     g_path = path;
     return QFileInfo::exists(path);
+}
+
+QString Settings::verifica()
+{
+    const QString arquivo = problemaDoArquivo(path());
+    if (!arquivo.isEmpty())
+        return arquivo;
+    Leitor main(QStringLiteral("main")), back(QStringLiteral("erp")), old(QStringLiteral("legacy"));
+    principal(main);
+    erp(back);
+    legacy(old);
+    for (const Leitor* l : {&main, &back, &old})
+        if (!l->problema().isEmpty())
+            return l->problema();
+    return {};
 }
 
 QString Settings::path()
@@ -71,38 +227,20 @@ QVariant Settings::value(const QString& key, const QVariant& fallback)
 
 ConnectionProfile Settings::mainProfile()
 {
-    ConnectionProfile p;
-    p.host = text("main/host", "localhost");
-    p.port = value("main/port", 3306).toInt();
-    p.database = text("main/database", "zovodozavu_");
-    p.user = text("main/user", "zovodozavu_");
-    p.password = text("main/password");
-    p.connectTimeoutSeconds = value("main/connect_timeout", 240).toInt();
-    return p;
+    Leitor l(QStringLiteral("main"));
+    return principal(l);
 }
 
 Settings::BackOffice Settings::erpProfile()
 {
-    BackOffice d;
-    d.base.port = 3306;
-    d.base.database = "vortan";
-    d.base.user = "representante";
-    d.internalHost = d.externalHost = d.firstHost = d.secondHost = "localhost";
-    return backOffice("erp", d);
+    Leitor l(QStringLiteral("erp"));
+    return erp(l);
 }
 
 Settings::BackOffice Settings::legacyProfile()
 {
-    const BackOffice erp = erpProfile();
-    BackOffice d;
-    d.base.port = 3307;
-    d.base.database = "caixa";
-    d.base.user = "root";
-    d.internalHost = erp.internalHost;
-    d.externalHost = erp.externalHost;
-    d.firstHost = erp.firstHost;
-    d.secondHost = erp.secondHost;
-    return backOffice("legacy", d);
+    Leitor l(QStringLiteral("legacy"));
+    return legacy(l);
 }
 
 QString Settings::localMarkerPath()

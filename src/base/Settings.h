@@ -12,6 +12,9 @@ class Settings {
 public:
     // Selects the file every later call reads; returns false when it does not exist.
     static bool load(const QString& path);
+    // Checks the selected file and the connection profiles' values: empty when usable,
+    // otherwise what is wrong, naming the file or the section and key.
+    static QString verifica();
     static QString path();
     static QString defaultPath();
     // Reads --config FILE from the command line, falling back to defaultPath().

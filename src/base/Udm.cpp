@@ -7,7 +7,7 @@ Tdm* dm = nullptr;
 
 void MyConnection1AfterConnect(Database& db)
 {
-    db.execute(QStringLiteral("SET SESSION sql_mode = REPLACE(@@SESSION.sql_mode, 'ONLY_FULL_GROUP_BY', '')"));
+    db.setSessionMode({QStringLiteral("ONLY_FULL_GROUP_BY")});
 }
 
 Tdm::Tdm() : MyConnection1(QStringLiteral("MyConnection1"))

@@ -15,6 +15,7 @@
 #include <QJsonParseError>
 #include <QList>
 #include <QPair>
+#include <QSet>
 
 #include <cmath>
 #include <functional>
@@ -112,8 +113,8 @@ public:
     {
         QByteArray texto;
         if (!std::isfinite(v))
-            texto = "null";
-        else if (v == 0)
+            throw CalculoInvalido(QStringLiteral("%1 is not a finite number").arg(k));
+        if (v == 0)
             texto = "0";  // no "-0"
         else
             texto = QByteArray::number(v, 'g', 17);
@@ -209,6 +210,54 @@ QByteArray calcula(Calculo calculo)
 }
 }  // namespace
 
+namespace {
+// The text of a JSON string starting at `at` (its opening quote), escapes decoded;
+// `at` ends past the closing quote. The document is known to be valid.
+QString textoJson(const QByteArray& json, qsizetype& at)
+{
+    const qsizetype inicio = at;
+    for (++at; json[at] != '"'; ++at)
+        if (json[at] == '\\')
+            ++at;
+    ++at;
+    return QJsonDocument::fromJson("[" + json.mid(inicio, at - inicio) + "]").array().first().toString();
+}
+
+// QJsonDocument keeps the last of two equal keys; a key given twice is refused instead.
+void exigeChavesUnicas(const QByteArray& json)
+{
+    QList<QSet<QString>> objetos;  // keys seen, one set per open object
+    QList<bool> emObjeto;
+    bool esperaChave = false;
+    for (qsizetype i = 0; i < json.size();) {
+        const char c = json[i];
+        if (c == '"') {
+            const QString texto = textoJson(json, i);
+            if (esperaChave) {
+                if (objetos.last().contains(texto))
+                    throw EntradaInvalida(QStringLiteral("key %1 given twice").arg(texto));
+                objetos.last().insert(texto);
+                esperaChave = false;
+            }
+            continue;
+        }
+        if (c == '{') {
+            objetos.append(QSet<QString>());
+            emObjeto.append(true);
+            esperaChave = true;
+        } else if (c == '[') {
+            emObjeto.append(false);
+        } else if (c == '}' || c == ']') {
+            if (emObjeto.takeLast())
+                objetos.removeLast();
+        } else if (c == ',') {
+            esperaChave = !emObjeto.isEmpty() && emObjeto.last();
+        }
+        ++i;
+    }
+}
+}  // namespace
+
 QJsonObject LeObjeto(const QByteArray& json)
 {
     QJsonParseError erro;
@@ -217,6 +266,7 @@ QJsonObject LeObjeto(const QByteArray& json)
         throw EntradaInvalida(QStringLiteral("malformed JSON: %1 at offset %2").arg(erro.errorString()).arg(erro.offset));
     if (!doc.isObject())
         throw EntradaInvalida(QStringLiteral("the input must be one JSON object"));
+    exigeChavesUnicas(json);
     return doc.object();
 }
 

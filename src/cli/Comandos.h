@@ -12,8 +12,15 @@ public:
     explicit EntradaInvalida(const QString& motivo) : std::runtime_error(motivo.toStdString()) {}
 };
 
+// A calculation whose result cannot be printed as a number (it overflowed).
+class CalculoInvalido : public std::runtime_error {
+public:
+    explicit CalculoInvalido(const QString& motivo) : std::runtime_error(motivo.toStdString()) {}
+};
+
 // The pricing commands of vortan-cli: one JSON object in, one JSON object out.
-// They throw EntradaInvalida for bad input and DbError when the database fails.
+// They throw EntradaInvalida for bad input, CalculoInvalido for a result that is not a
+// finite number and DbError when the database fails.
 QJsonObject LeObjeto(const QByteArray& json);
 QByteArray ComandoPreco(const QJsonObject& entrada);
 QByteArray ComandoSt(const QJsonObject& entrada);

@@ -7,7 +7,13 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#endif
 
 namespace {
 constexpr const char* kUso =
@@ -19,16 +25,37 @@ int falha(const QString& motivo)
     QTextStream(stderr) << "vortan-cli: " << motivo << Qt::endl;
     return 2;
 }
+
+// The answer counts only once written: a full disk or a closed output is a failure.
+int escreve(const QByteArray& texto)
+{
+    errno = 0;
+    const bool escrito = std::fwrite(texto.constData(), 1, size_t(texto.size()), stdout) == size_t(texto.size())
+                         && std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
+    if (!escrito)
+        return falha(QStringLiteral("cannot write the result: ") + QString::fromLocal8Bit(std::strerror(errno)));
+    return 0;
+}
+
+bool saidaFechada()
+{
+#ifdef Q_OS_UNIX
+    // A file or socket opened later would take the free descriptor and receive the answer.
+    return fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
+#else
+    return false;
+#endif
+}
 }  // namespace
 
 int main(int argc, char* argv[])
 {
+    if (saidaFechada())
+        return falha(QStringLiteral("cannot write the result: standard output is closed"));
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "vortan-cli " << VORTAN_VERSION << Qt::endl;
-        return 0;
-    }
+    if (args.contains(QStringLiteral("--version")))
+        return escreve(QByteArrayLiteral("vortan-cli ") + VORTAN_VERSION);
 
     QString comando;
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -44,8 +71,10 @@ int main(int argc, char* argv[])
         return falha(QLatin1String(kUso));
 
     const QString config = Settings::pathFromArguments(args);
-    if (!Settings::load(config))
-        return falha(QStringLiteral("settings file not found: ") + config);
+    Settings::load(config);
+    const QString configuracao = Settings::verifica();
+    if (!configuracao.isEmpty())
+        return falha(QStringLiteral("settings: ") + configuracao);
 
     QFile entrada;
     if (!entrada.open(stdin, QIODevice::ReadOnly))
@@ -62,11 +91,11 @@ int main(int argc, char* argv[])
         const QByteArray saida = comando == QLatin1String("frete") ? ComandoFrete(objeto)
                                  : comando == QLatin1String("preco") ? ComandoPreco(objeto)
                                                                      : ComandoSt(objeto);
-        std::fwrite(saida.constData(), 1, size_t(saida.size()), stdout);
-        std::fputc('\n', stdout);
-        return 0;
+        return escreve(saida);
     } catch (const EntradaInvalida& e) {
         return falha(QStringLiteral("invalid input: ") + QString::fromStdString(e.what()));
+    } catch (const CalculoInvalido& e) {
+        return falha(QStringLiteral("calculation failed: ") + QString::fromStdString(e.what()));
     } catch (const DbError& e) {
         return falha(QStringLiteral("database: ") + e.text());
     }

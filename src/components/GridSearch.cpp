@@ -97,7 +97,8 @@ QVariantList listFromText(const QString& text)
 
 }  // namespace
 
-void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal, const TFormatSettings& f)
+void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal, SearchValueSource source,
+                      const TFormatSettings& f)
 {
     const TFieldType t = p.DataType;
     const bool isDate = t == TFieldType::ftDate;
@@ -139,12 +140,13 @@ void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& l
     };
 
     const QString text = isArray(value) ? QString() : value.toString();
+    const bool paramRef = source == SearchValueSource::Program && isParamRef(text);
     const QString op = p.Operador;
     const QString opU = op.toUpper();
     static const QStringList comparisons{"=", ">", ">=", "<", "<=", "<>"};
 
     if (comparisons.contains(op)) {
-        if (isParamRef(text)) {
+        if (paramRef) {
             p.TextoPesquisado = text;
         } else {
             QString v = token(value, false);
@@ -156,7 +158,7 @@ void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& l
         return;
     }
     if (opU.contains(QStringLiteral("LIKE"))) {
-        if (isParamRef(text)) {
+        if (paramRef) {
             p.TextoPesquisado = text;
         } else {
             QString raw = text;

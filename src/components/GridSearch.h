@@ -31,10 +31,14 @@ public:
 // Writes one value as an SQL literal with the connection's escaping.
 using LiteralFn = std::function<QString(const QVariant&)>;
 
+// Who wrote a search value: a parameter of the screen's statement (":name") may come
+// only from the program; the same text typed by the user is a value like any other.
+enum class SearchValueSource { User, Program };
+
 // Sets TextoPesquisado (and may normalise Operador) from a typed or programmatic value.
 // Every value becomes an escaped literal or a plain number; only a whole parameter
-// reference (":name") is written as it is.
-void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal,
+// reference (":name") from the program is written as it is.
+void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal, SearchValueSource source,
                       const TFormatSettings& f = FormatoBR());
 
 // The local decimal separator turned into the SQL decimal point ("12,5" -> "12.5").

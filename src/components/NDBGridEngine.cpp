@@ -198,7 +198,8 @@ bool NDBGridEngine::FindFieldInFilterList(const QString& TitleName, TSearchParam
 }
 
 void NDBGridEngine::AddSearchParam(const QString& fieldName, bool replace, int columnIndex, const QString& op,
-                                   const QVariant& value, TFieldType type, const QString& otherColumn)
+                                   const QVariant& value, TFieldType type, const QString& otherColumn,
+                                   SearchValueSource source)
 {
     const bool otherColumnSearch = !TrimBlanks(otherColumn).isEmpty();
     TSearchParam* existing = nullptr;
@@ -217,7 +218,7 @@ void NDBGridEngine::AddSearchParam(const QString& fieldName, bool replace, int c
         p->NomeDoCampoFim = otherColumn;
         p->ItemIndex = columnIndex;
         if (!otherColumnSearch)
-            BuildSearchValue(*p, value, lit);
+            BuildSearchValue(*p, value, lit, source);
         FieldsList.push_back(std::move(p));
         return;
     }
@@ -226,7 +227,7 @@ void NDBGridEngine::AddSearchParam(const QString& fieldName, bool replace, int c
     existing->Operador = op;
     existing->DataType = type;
     existing->Valores.clear();
-    BuildSearchValue(*existing, value, lit);
+    BuildSearchValue(*existing, value, lit, source);
 }
 
 QString NDBGridEngine::selectPart(const QString& sql)
@@ -443,7 +444,7 @@ void NDBGridEngine::SearchColumn(int column, const QString& op, const QVariant& 
     const int fi = ds->FieldIndex(field);
     const TFieldType type = fi >= 0 ? ds->Field(fi).DataType : TFieldType::ftUnknown;
     // with another column the value is not used
-    AddSearchParam(field, true, column, op, value, type, otherColumn);
+    AddSearchParam(field, true, column, op, value, type, otherColumn, SearchValueSource::User);
     RunSearch(false);
 }
 
@@ -457,7 +458,8 @@ void NDBGridEngine::SearchHidden()
     CheckConfigPrerequisites();
     for (const auto& item : HideSearch.Lista) {
         const THideSearchProp& h = *item.second;
-        AddSearchParam(h.Coluna, h.MeEncontre, h.IndiceColuna, h.Operador, h.TextoPesquisa, h.TipoDeDado, h.ColunaFim);
+        AddSearchParam(h.Coluna, h.MeEncontre, h.IndiceColuna, h.Operador, h.TextoPesquisa, h.TipoDeDado, h.ColunaFim,
+                       SearchValueSource::Program);
     }
     RunSearch(true);
 }

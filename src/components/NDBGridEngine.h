@@ -174,7 +174,7 @@ public:
 
     // ---- conditions and SQL
     void AddSearchParam(const QString& fieldName, bool replace, int columnIndex, const QString& op,
-                        const QVariant& value, TFieldType type, const QString& otherColumn);
+                        const QVariant& value, TFieldType type, const QString& otherColumn, SearchValueSource source);
     QString BuildWhereClause();
     QString BuildFilterOrderBy();
     QString GetBaseSQL();

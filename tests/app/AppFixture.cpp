@@ -58,13 +58,16 @@ void ModulosTest::SetUp()
     externo.setProfile(erp->profile());
 }
 
-PastaPrograma::PastaPrograma(const QString& urlAtualizacao)
+PastaPrograma::PastaPrograma(const QString& urlAtualizacao, const QVariantMap& atualizacao)
 {
     const QString ini = dir.filePath(QStringLiteral("vortan.ini"));
     {
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QStringLiteral("update/url"), urlAtualizacao);
         s.setValue(QStringLiteral("update/timeout"), 10);
+        s.setValue(QStringLiteral("update/allow_http"), true);
+        for (auto it = atualizacao.begin(); it != atualizacao.end(); ++it)
+            s.setValue(QStringLiteral("update/") + it.key(), it.value());
         s.sync();
     }
     Settings::load(ini);

@@ -8,6 +8,7 @@
 #include "UdmE.h"
 
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,12 @@ protected:
     Database& externo = moduloExterno.ConExt;
 };
 
-// The executable's folder with its settings file; the update downloads from `urlAtualizacao`.
+// The executable's folder with its settings file; the update downloads from `urlAtualizacao`
+// (plain http allowed, as the stub server speaks it); `atualizacao` sets more keys of [update].
 class PastaPrograma {
 public:
-    explicit PastaPrograma(const QString& urlAtualizacao = QStringLiteral("http://127.0.0.1:9/instalador/"));
+    explicit PastaPrograma(const QString& urlAtualizacao = QStringLiteral("http://127.0.0.1:9/instalador/"),
+                           const QVariantMap& atualizacao = {});
     QString arquivo(const QString& nome) const { return dir.filePath(nome); }
     void escreve(const QString& nome, const QByteArray& conteudo) const;
     QByteArray le(const QString& nome) const;

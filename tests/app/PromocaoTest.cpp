@@ -1,11 +1,11 @@
 #include "AppFixture.h"
-#include "Formato.h"
 #include "UnitMenu.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// Billing of the back office. Products 1494-1496 are the promoted line, 100 is another.
+// Billing of the back office, seen on 10/03/2026, a year after the launch. Products 1494-1496
+// are the promoted line, 100 is another.
 // ANA (1): 10 customers this year, 4 of them with the line (4 x 10 boxes), one return of 5,
 //          20 boxes last year and a cancelled invoice of 100 last year -> 55 boxes in all,
 //          35 this year.
@@ -13,8 +13,8 @@ namespace {
 // CARLOS (3): inactive in the back office, 999 boxes. DANI (5): billed, never the line.
 const char* const kFaturamento = R"SQL(
 SET FOREIGN_KEY_CHECKS = 0;
-SET @este = MAKEDATE(YEAR(CURDATE()), 1);
-SET @passado = MAKEDATE(YEAR(CURDATE()) - 1, 200);
+SET @este = '2026-01-01';
+SET @passado = '2025-07-19';
 INSERT INTO PessoaRepresentante (ID, nomerepresentante, Ativo) VALUES
  (1, 'ANA', 1), (2, 'BRUNO', 1), (3, 'CARLOS', 0), (4, 'ALDO', 1), (5, 'DANI', 1);
 INSERT INTO TipoDocumento (ID, Descricao, EntradaSaida, CfopExt) VALUES (1, 'VENDA', 0, '5101'), (2, 'DEVOLUCAO', 1, '1202');
@@ -45,24 +45,32 @@ const QString kSlogan = QString::fromUtf8(
     "\"Farofa Vortan — mais que acompanhamento, é a estrela que transforma cada refeição em um momento "
     "inesquecível!\"");
 
+const QDate kHoje(2026, 3, 10);
+
 class PromocaoTest : public ModulosTest {
 protected:
     static void SetUpTestSuite() { criaBancos(kFaturamento); }
+
+    TPromoveProduto promove(int rep)
+    {
+        TPromoveProduto p(principal, externo, rep);
+        p.hoje = kHoje;
+        p.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+        return p;
+    }
 };
 }  // namespace
 
 TEST_F(PromocaoTest, LinesOfARepresentativeWhoSellsTheLine)
 {
-    TPromoveProduto p(principal, externo, 1);
-    p.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
-    const int dias = int(QDate(2025, 3, 10).daysTo(QDate::currentDate()));
+    const TPromoveProduto p = promove(1);
     const QStringList expected{
         kSlogan,
         "",
-        QStringLiteral("Produto lançado em 10/03/2025 a exatos %1 dias").arg(dias),
+        "Produto lançado em 10/03/2025 a exatos 365 dias",
         "Este ano você possui 10 clientes positivados de modo geral e com a farofa 4 o que representa 40,00%",
         "Você já vendeu 55 caixas de Farofa nos sabores Bacon, Picanha e Tradicional",
-        "Média diaria de vendas: " + FormatFloat("0.00", 55.0 / dias) + " caixas",
+        "Média diaria de vendas: 0,15 caixas",  // 55 / 365 = 0.1507
         "Dentre 4 representates, você é o 3º que mais vende este produto.",
     };
     EXPECT_EQ(p.Linhas, expected);
@@ -77,8 +85,7 @@ TEST_F(PromocaoTest, RankingCountsTiesByName)
 {
     // BRUNO leads; ALDO and ANA tie at 35 and go by name
     for (const auto& [rep, posicao] : {std::pair{2, 1}, {4, 2}, {1, 3}}) {
-        TPromoveProduto p(principal, externo, rep);
-        p.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+        const TPromoveProduto p = promove(rep);
         EXPECT_DOUBLE_EQ(p.Ranking, posicao) << rep;
         EXPECT_EQ(p.Linhas.last(),
                   QStringLiteral("Dentre 4 representates, você é o %1º que mais vende este produto.").arg(posicao));
@@ -87,8 +94,7 @@ TEST_F(PromocaoTest, RankingCountsTiesByName)
 
 TEST_F(PromocaoTest, NeverSoldAndNeverBilled)
 {
-    TPromoveProduto dani(principal, externo, 5);
-    dani.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+    const TPromoveProduto dani = promove(5);
     ASSERT_EQ(dani.Linhas.size(), 7);
     EXPECT_EQ(dani.Linhas[3], "Este ano você possui 2 clientes positivados de modo geral e com a farofa 0 o que representa 0,00%");
     EXPECT_EQ(dani.Linhas[4], "Você já vendeu 0 caixas de Farofa nos sabores Bacon, Picanha e Tradicional");
@@ -96,8 +102,7 @@ TEST_F(PromocaoTest, NeverSoldAndNeverBilled)
     EXPECT_EQ(dani.Linhas[6], "Você ainda não efetuo vendas destes produto.");
 
     // nobody billed this year: no division by zero
-    TPromoveProduto ninguem(principal, externo, 99);
-    ninguem.SetPromoveProduto(TFormMenu::kProdutosPromovidos);
+    const TPromoveProduto ninguem = promove(99);
     EXPECT_EQ(ninguem.Linhas[3], "Este ano você possui 0 clientes positivados de modo geral e com a farofa 0 o que representa 0,00%");
     EXPECT_EQ(ninguem.Linhas.last(), "Você ainda não efetuo vendas destes produto.");
 }

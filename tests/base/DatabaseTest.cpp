@@ -63,6 +63,8 @@ TEST_F(DatabaseTest, ParametersRepeatAndLiteralsAreLeftAlone)
               "SELECT '2024-02-29', NULL, 1");
     EXPECT_EQ(db.bind("SELECT :v", {{"v", 0.1 + 0.2}}), "SELECT 0.30000000000000004");
     EXPECT_THROW(db.bind("SELECT :missing", {{"x", 1}}), DbError);
+    // a backslash-escaped quote does not end the literal: the parameter after it is still bound
+    EXPECT_EQ(db.bind("SELECT 'O\\'Brien', :x", {{"x", 1}}), "SELECT 'O\\'Brien', 1");
 }
 
 TEST_F(DatabaseTest, SessionDropsOnlyFullGroupByAndLeavesTheServerAlone)

@@ -1,5 +1,6 @@
 #include "DirectLookups.h"
 #include "EnumNames.h"
+#include "LatencyProxy.h"
 #include "PricingFixture.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -86,8 +88,9 @@ TEST_F(CliTest, WorkedExamplesWithFullPrecision)
 TEST_F(CliTest, PrintsWhatTheLibraryComputes)
 {
     // Enumerations by value name, Booleans, and keys left out at their defaults.
-    const QByteArray entrada = kExemplo + R"(, "IdCliente": 1003, "TipoFrete": "tfccSim", "ManterPorcFrete": 4,
-        "Filial": "tfFilialRJ", "idVersaoTabela": 11, "CalculaLucroReal": true, "ValorLiquidoDigitado": 21.5,
+    const QByteArray entrada = QByteArray(kExemplo).replace(R"("idVersaoTabela": 12)", R"("idVersaoTabela": 11)")
+                               + R"(, "IdCliente": 1003, "TipoFrete": "tfccSim", "ManterPorcFrete": 4,
+        "Filial": "tfFilialRJ", "CalculaLucroReal": true, "ValorLiquidoDigitado": 21.5,
         "Quantidade": 3, "PorcJuros": 2, "ClienteCodicaoEspecialTributacao": "tccetNao", "rLucroReal": 5})";
     const Execucao run = roda("preco", entrada);
     ASSERT_EQ(run.codigo, 0) << run.erro.toStdString();
@@ -196,6 +199,8 @@ TEST_F(CliTest, BadInputExitsTwoWithNothingOnStandardOutput)
         {"st", R"({"IdProduto": 501})"},
         {"frete", R"({"Conexao": 2})"},
         {"frete", R"({"Peso": "10"})"},
+        {"preco", R"({"rCusto": 10, "rCusto": 11})"},
+        {"preco", R"({"rCusto": 10, "rC\u0075sto": 11})"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.entrada.toStdString());
@@ -206,7 +211,9 @@ TEST_F(CliTest, BadInputExitsTwoWithNothingOnStandardOutput)
     }
 
     EXPECT_EQ(roda({"--config", config, "calcula"}, "{}").codigo, 2);
-    EXPECT_EQ(roda({"--config", dir.filePath("nao-existe.ini"), "preco"}, "{}").codigo, 2);
+    const Execucao semArquivo = roda({"--config", dir.filePath("nao-existe.ini"), "preco"}, "{}");
+    EXPECT_EQ(semArquivo.codigo, 2);
+    EXPECT_TRUE(semArquivo.erro.contains("settings: Arquivo de configura")) << semArquivo.erro.toStdString();
     const Execucao versao = roda(QStringList{"--version"}, "");
     EXPECT_EQ(versao.codigo, 0);
     EXPECT_TRUE(versao.saida.startsWith("vortan-cli 1.357"));
@@ -226,4 +233,47 @@ TEST_F(CliTest, FailedConnectionExitsTwo)
         EXPECT_TRUE(run.saida.isEmpty());
         EXPECT_TRUE(run.erro.contains("database")) << run.erro.toStdString();
     }
+}
+
+// The answer is only given when it reaches its reader, and only when it is a number.
+TEST_F(CliTest, ResultThatCannotBeWrittenOrIsNotFiniteExitsTwo)
+{
+    const Execucao estouro = roda("preco", R"({"rCusto": 1e308, "rComissao": 5, "rLucro": 10, "idVersaoTabela": 12,
+        "IdProduto": 501})");
+    EXPECT_EQ(estouro.codigo, 2);
+    EXPECT_TRUE(estouro.erro.contains("is not a finite number")) << estouro.erro.toStdString();
+    EXPECT_TRUE(estouro.saida.isEmpty());
+    EXPECT_TRUE(estouro.erro.startsWith("vortan-cli: calculation failed: ")) << estouro.erro.toStdString();
+
+    const struct {
+        const char* redirecao;
+        const char* motivo;
+    } saidas[] = {{"> /dev/full", "No space left on device"}, {">&-", "standard output is closed"}};
+    for (const auto& s : saidas) {
+        SCOPED_TRACE(s.redirecao);
+        QProcess shell;
+        shell.start("/bin/sh", {"-c", QStringLiteral("\"$0\" --config \"$1\" preco %1").arg(QLatin1String(s.redirecao)),
+                                QStringLiteral(VORTAN_CLI), config});
+        ASSERT_TRUE(shell.waitForStarted());
+        shell.write(kExemplo + "}");
+        shell.closeWriteChannel();
+        ASSERT_TRUE(shell.waitForFinished(60000));
+        EXPECT_EQ(shell.exitCode(), 2);
+        EXPECT_TRUE(shell.readAllStandardError().contains(QByteArray("cannot write the result: ") + s.motivo));
+    }
+}
+
+TEST_F(CliTest, StalledServerExitsTwoWithinTheReadTimeout)
+{
+    const ConnectionProfile servidor = s_schema->profile();
+    const LatencyProxy proxy(servidor.host, quint16(servidor.port), 0, LatencyProxy::Mode::Stall);
+    config = escreveConfig(proxy.port(), QStringLiteral("parado.ini"));
+    QSettings(config, QSettings::IniFormat).setValue("main/read_timeout", 2);
+    QElapsedTimer relogio;
+    relogio.start();
+    const Execucao run = roda("preco", kExemplo + "}");
+    EXPECT_LT(relogio.elapsed(), 2000 + 5000);
+    EXPECT_EQ(run.codigo, 2);
+    EXPECT_TRUE(run.saida.isEmpty());
+    EXPECT_TRUE(run.erro.contains("database")) << run.erro.toStdString();
 }

@@ -113,6 +113,11 @@ TEST_F(GridSearchTest, SearchRewritesTheStatementLineByLine)
         {"string in", kBase, true, {{"nome", "IN", QVariantList{"x", "Maria", "Joana"}}},
          {kSelectPart, "WHERE a.status = 'E' and (b.nome IN ('x','Maria','Joana'))", "", "ORDER BY b.nome"},
          {"1", "3"}},
+        // a typed parameter name is text to find, never a parameter of the statement
+        {"typed parameter name", kBase, true, {{"nome", "LIKE", ":x"}},
+         {kSelectPart, "WHERE a.status = 'E' and (b.nome LIKE '%:x%')", "", "ORDER BY b.nome"}, {}},
+        {"typed parameter name compared", kBase, true, {{"id", "=", ":x"}},
+         {kSelectPart, "WHERE a.status = 'E' and (a.id = ':x')", "", "ORDER BY a.id"}, {}},
         {"float in", kBase, true, {{"valor", "IN", QVariantList{"1,5", "100"}}},
          {kSelectPart, "WHERE a.status = 'E' and (a.valor IN (1.5,100))", "", "ORDER BY a.valor"}, {"5", "3"}},
         {"second search on a column replaces it", kBase, true, {{"nome", "LIKE", "jo"}, {"nome", "LIKE", "mar"}},
@@ -204,7 +209,7 @@ TEST_F(GridSearchTest, HostileValuesStayValues)
 {
     db.execute("DELETE FROM pedido");
     db.execute("DELETE FROM pessoa");
-    const QStringList hostile{"a' OR '1'='1", "ends in a backslash\\", "\\' OR 1=1 -- ", "%", "_", "O'Brien"};
+    const QStringList hostile{"a' OR '1'='1", "ends in a backslash\\", "\\' OR 1=1 -- ", "%", "_", "O'Brien", ":x"};
     int id = 1;
     for (const QString& h : hostile) {
         db.execute("INSERT INTO pessoa VALUES (:i, :n)", {{"i", id}, {"n", h}});
@@ -225,7 +230,7 @@ TEST_F(GridSearchTest, HostileValuesStayValues)
         // under LIKE the pattern stays one literal too
         grid.SearchColumn(column("nome"), "LIKE%", hostile[i], {});
         EXPECT_GE(q.RecordCount(), 1);
-        EXPECT_LE(q.RecordCount(), hostile[i] == "%" || hostile[i] == "_" ? 7 : 1);
+        EXPECT_LE(q.RecordCount(), hostile[i] == "%" || hostile[i] == "_" ? hostile.size() + 1 : 1);
         grid.SearchColumn(column("id"), "IN", QVariantList{hostile[i]}, {});
         EXPECT_EQ(q.RecordCount(), 0);
         grid.CleanFilters(true, {});
@@ -417,6 +422,13 @@ TEST_F(GridSearchTest, ProgrammaticSearches)
     grid.HideSearch.Clear();
     EXPECT_EQ(grid.HideSearch.Count(), 0);
     EXPECT_FALSE(grid.FilterIsActive());
+
+    // the program may name a parameter of its own statement; OnParam gives its value
+    grid.OnParam = [](SqlParams& p) { p["x"] = 2; };
+    grid.HideSearch.Add("id", "<", ":x", true);
+    grid.HideSearch.Execute();
+    EXPECT_EQ(q.SQL[1], "WHERE a.status = 'E' and (a.id < :x)");
+    EXPECT_EQ(ids(), QStringList({"1"}));
 }
 
 TEST_F(GridSearchTest, SearchNeedsAUser)

@@ -358,14 +358,24 @@ TEST_F(ClienteNovoTest, CitySearchTakesTheTypedNameAsAValue)
     EXPECT_TRUE(mensagens.entries.isEmpty());
     EXPECT_EQ(nomeFocado(), "EdConsultaCidade");
     auto* cidades = w<QTableView>("DBGrid2");
-    for (const char* texto : {"x' OR '1'='1", "\\", "%' UNION SELECT 1,2,3,4 -- "}) {
+    db.execute("INSERT INTO municipio (ID, codigo, nome, id_uf, fk_estado_id) VALUES (4202107, 4202107, :n, 42, 42)",
+               {{"n", "BARRA\\ VELHA"}});
+    const QStringList barra{"BARRA\\ VELHA"};
+    const QList<std::pair<const char*, QStringList>> buscas{
+        {"x' OR '1'='1", {}}, {"%' UNION SELECT 1,2,3,4 -- ", {}},
+        // a backslash, trailing included, is searched as typed
+        {"\\", barra}, {"barra\\", barra}, {"a\\ v", barra}};
+    for (const auto& [texto, achadas] : buscas) {
         w("EdConsultaCidade")->setText(QString::fromLatin1(texto));
         tela->EdConsultaCidadeExit();
-        EXPECT_EQ(cidades->model()->rowCount(), 0) << texto;
+        QStringList nomes;
+        for (int r = 0; r < cidades->model()->rowCount(); ++r)
+            nomes << cidades->model()->index(r, 3).data().toString();
+        EXPECT_EQ(nomes, achadas) << texto;
     }
     w("EdConsultaCidade")->setText("");
     tela->EdConsultaCidadeExit();
-    EXPECT_EQ(cidades->model()->rowCount(), 4) << "every municipality of SC";
+    EXPECT_EQ(cidades->model()->rowCount(), 5) << "every municipality of SC";
     EXPECT_EQ(w<QComboBox>("DbEstado")->currentText(), "SC");
     // "Incluir Cidade" takes the current row
     cidades->setFocus();

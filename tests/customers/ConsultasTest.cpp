@@ -137,6 +137,10 @@ TEST_F(ConsultasTest, CustomerSearchFindsTheRepresentativesCustomersByPartOfTheN
     EXPECT_EQ(coluna(grade, 1), QStringList{"NOVO CLIENTE UM LTDA"});
     grade = pesquisa(clientes, "Pedido", "' OR 1=1 -- ");
     EXPECT_EQ(grade->model()->rowCount(), 0);
+    // a trailing backslash is a character to find, not an escape of the closing wildcard
+    db.execute("UPDATE cliente SET razao_social = :n WHERE id = 12", {{"n", "MERCADO\\ BOA VISTA"}});
+    grade = pesquisa(clientes, "Pedido", "mercado\\");
+    EXPECT_EQ(coluna(grade, 0), QStringList{"12"});
     EXPECT_TRUE(mensagens.entries.isEmpty());
 }
 
@@ -202,6 +206,9 @@ TEST_F(ConsultasTest, ProductSearchListsOnePriceListInItsOrder)
     produtos.cdtabela = 4;
     grade = pesquisa(produtos, "Itens", "bis");
     EXPECT_EQ(coluna(grade, 0), QStringList{"501"});
+    db.execute("UPDATE tabela SET produto = :n WHERE id = 4 AND codigo_produto = 501", {{"n", "BISCOITO 1\\2 CX"}});
+    grade = pesquisa(produtos, "Itens", "biscoito 1\\");
+    EXPECT_EQ(coluna(grade, 0), QStringList{"501"}) << "a trailing backslash is searched as typed";
     EXPECT_TRUE(mensagens.entries.isEmpty());
 }
 

@@ -7,8 +7,9 @@ HOST="${VORTAN_TEST_DB_HOST:-127.0.0.1}"
 # No default port: the names are the demo's own, and the demo server must never be reloaded by a test.
 PORT="${VORTAN_TEST_DB_PORT:?set by scripts/test.sh}"
 
-as() { local user="$1" password="$2"; shift 2; mariadb --no-defaults --default-character-set=utf8mb4 -h"$HOST" -P"$PORT" -u"$user" -p"$password" "$@"; }
-root() { as "${VORTAN_TEST_DB_USER:-root}" "${VORTAN_TEST_DB_PASSWORD:-vortan-root}" "$@"; }
+# The password goes through the environment: a command line is visible to every local user.
+as() { local user="$1" password="$2"; shift 2; MYSQL_PWD="$password" mariadb --no-defaults --default-character-set=utf8mb4 -h"$HOST" -P"$PORT" -u"$user" "$@"; }
+root() { as "${VORTAN_TEST_DB_USER:-root}" "${VORTAN_TEST_DB_PASSWORD:?set by scripts/test.sh}" "$@"; }
 
 for entry in "zovodozavu_:order:zovodozavu_:zovodozavu-demo" "vortan:erp:representante:representante-demo" "caixa:legacy:caixa:caixa-demo"; do
     IFS=: read -r name kind user password <<<"$entry"

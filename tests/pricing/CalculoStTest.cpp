@@ -54,6 +54,8 @@ TEST_F(CalculoStTest, MvaAdjustmentByStateRegimeAndBenefit)
         {"an incentive valid until today is over", venda(1017, "MG", 503), mvaAjustada(30, 12, 18)},
         {"PR simple regime: adjusted MVA x 0.3", venda(1008, "PR", 501), mvaAjustada(35, 12, 19) * 0.3},
         {"AL: surcharge 1; unknown customer counts as simple", venda(9999, "AL", 501), mvaAjustada(45, 7, 20)},
+        // (1.35 x 0.88 / 0.81 - 1) x 100 = 46.667, x 0.3
+        {"PR, unknown customer counts as simple", venda(9999, "PR", 501), 14},
         {"MT retail: IVA, no adjustment", venda(1012, "MT", 501), 50},
         {"MT wholesale: IVAAtacadistaMT", venda(1013, "MT", 501), 60},
         {"SP branch, simple customer: adjusted with the SP rate", filialSP, mvaAjustada(30, 18, 18 - 4)},

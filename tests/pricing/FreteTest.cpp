@@ -68,6 +68,8 @@ TEST_F(FreteTest, CarrierTableModels)
     EXPECT_TRUE(run.ok);
     EXPECT_DOUBLE_EQ(run.frete, comIcms(45, 12));
     EXPECT_NEAR(run.frete, 51.136363, 1e-6);
+    // GRIS x weight is rounded as well: 0.15 x 93.34 = 14.001 -> 14.00; (30 + 14) x 100 / 88 = 50.
+    EXPECT_DOUBLE_EQ(frete(20, 1002, 1000, 93.34).frete, 50);
 
     // Model 1 rounds the percentage part: 20.1289 -> 20.13, 20.1249 -> 20.12.
     EXPECT_DOUBLE_EQ(frete(24, 1002, 1006.445, 0).frete, 20.13);

@@ -35,6 +35,15 @@ TEST_F(PrecoVendaTest, WorkedExamples)
     EXPECT_EQ(pessoa.r.AlIcmsUFDest, 18);
     EXPECT_EQ(pessoa.r.AlFcp, 2);
     EXPECT_EQ(pessoa.consumidorFinal, TConsumidorFinal::tcfSim);
+
+    // IR 15 + CSLL 5 gross the profit up: 10 / 0.8 = 12.5; markup 30.14 + 12.5 = 42.64;
+    // price 10 x 42.64 / 57.36 + 10.
+    p = exemploBase();
+    p.rIR = 15;
+    p.rCsll = 5;
+    const PrecoRun tributado = preco(p);
+    EXPECT_NEAR(tributado.campo("Lucro"), 12.5, 1e-12);
+    EXPECT_NEAR(tributado.r.Resultado, 17.4338, 5e-5);
 }
 
 TEST_F(PrecoVendaTest, FinalConsumerByCpfOrFlagInAndOutsideSC)
@@ -51,6 +60,7 @@ TEST_F(PrecoVendaTest, FinalConsumerByCpfOrFlagInAndOutsideSC)
         {1002, 12, true, 17, 18, 2},  // CPF outside SC: +5, DIFAL and FCP
         {1019, 12, true, 17, 18, 2},  // CPF typed with a leading blank
         {1002, 18, true, 18, 18, 2},  // only a 12 % rate is raised
+        {1002, 12.5, true, 17.5, 18, 2},  // 12.x counts as 12
         {1003, 12, true, 12, 18, 2},  // company flagged final consumer outside SC keeps 12
         {1004, 12, true, 17, 0, 0},   // flagged in SC: +5, no DIFAL
         {1005, 12, true, 17, 0, 0},   // CPF in SC
@@ -281,6 +291,15 @@ TEST_F(PrecoVendaTest, AllowanceSignsAndSwitches)
     const PrecoRun custos = preco(q);
     EXPECT_NEAR(custos.campo("verbaJuros"), 0.6, 1e-12);
     EXPECT_NEAR(custos.campo("verbaDescontoboleto"), 0.22, 1e-12);
+    // Per unit: 20 - 10 cost - 2.4 ICMS - 0.2904 PIS - 1.3376 COFINS - 1 commission - 0.4 freight
+    // - 0.22 slip - 0.6 interest - 16.7056 x 13 % (fixed cost and profit) = 1.5803; two units.
+    EXPECT_NEAR(custos.r.ValorVerba, 3.1605, 5e-5);
+    // An entry pays no interest: -(1.5803 + 0.6) x 2.
+    q.TipoMovimento = TTipoMovimento::tmEntrada;
+    const PrecoRun entrada = preco(q);
+    EXPECT_EQ(entrada.campo("verbaJuros"), 0);
+    EXPECT_NEAR(entrada.r.ValorVerba, -4.3605, 5e-5);
+    q.TipoMovimento = TTipoMovimento::tmSaida;
 
     // No quantity: no allowance, never a division by zero.
     q.Quantidade = 0;

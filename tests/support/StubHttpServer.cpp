@@ -20,6 +20,14 @@ StubHttpServer::Response StubHttpServer::json(const QByteArray& body, int status
     return r;
 }
 
+StubHttpServer::Response StubHttpServer::redirect(const QString& location, int status)
+{
+    Response r;
+    r.status = status;
+    r.headers = {{"Location", location.toUtf8()}};
+    return r;
+}
+
 void StubHttpServer::onConnection()
 {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
@@ -54,18 +62,36 @@ void StubHttpServer::onConnection()
 void StubHttpServer::answer(QTcpSocket* socket, const Request& request)
 {
     const Response r = m_handler(request);
-    auto send = [socket, r, head = request.method == "HEAD"] {
+    auto send = [this, socket, r, head = request.method == "HEAD"] {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " Stub\r\n";
         for (const auto& [name, value] : r.headers)
             out += name + ": " + value + "\r\n";
         if (r.announceLength)
             out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
         out += "Connection: close\r\n\r\n";
-        if (!head)
-            out += r.cutAfter >= 0 ? r.body.left(r.cutAfter) : r.body;
-        socket->write(out);
-        socket->flush();
-        socket->disconnectFromHost();
+        const QByteArray body = head ? QByteArray() : r.cutAfter >= 0 ? r.body.left(r.cutAfter) : r.body;
+        socket->write(out + body);
+        m_bodyBytesSent += body.size();
+        const qint64 rest = head ? 0 : r.streamTo - body.size();
+        if (rest <= 0) {
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
+        }
+        // one chunk more each time the last one left, so a client that stops reading stops the stream
+        auto left = std::make_shared<qint64>(rest);
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket, left] {
+            if (socket->bytesToWrite() > 0)
+                return;
+            if (*left <= 0) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const QByteArray chunk(int(qMin<qint64>(*left, 64 * 1024)), 'x');
+            *left -= chunk.size();
+            m_bodyBytesSent += chunk.size();
+            socket->write(chunk);
+        });
     };
     if (r.delayMs > 0)
         QTimer::singleShot(r.delayMs, socket, send);

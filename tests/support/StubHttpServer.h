@@ -27,6 +27,9 @@ public:
         bool announceLength = true;  // send Content-Length
         qint64 cutAfter = -1;         // close the connection after this many body bytes
         int delayMs = 0;              // wait before answering
+        // After the body, keep sending filler until this many body bytes went out in all
+        // (whatever the announced length) or the client leaves.
+        qint64 streamTo = -1;
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -36,6 +39,10 @@ public:
     QList<Request> requests;
 
     static Response json(const QByteArray& body, int status = 200);
+    static Response redirect(const QString& location, int status = 302);
+
+    // Body bytes written to the clients so far.
+    qint64 bodyBytesSent() const { return m_bodyBytesSent; }
 
 private:
     void onConnection();
@@ -43,4 +50,5 @@ private:
 
     QTcpServer m_server;
     Handler m_handler;
+    qint64 m_bodyBytesSent = 0;
 };

@@ -18,10 +18,14 @@ void runClient(const QByteArray& input, const QString& database)
 {
     const ConnectionProfile p = testServerProfile();
     QStringList args{"--no-defaults", "--default-character-set=utf8mb4", "-h", p.host, "-P", QString::number(p.port),
-                     "-u", p.user, "-p" + p.password};
+                     "-u", p.user};
     if (!database.isEmpty())
         args << database;
     QProcess client;
+    // The password goes through the environment, never on a command line others can read.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MYSQL_PWD"), p.password);
+    client.setProcessEnvironment(environment);
     client.start(QStringLiteral("mariadb"), args);
     if (!client.waitForStarted())
         throw std::runtime_error("mariadb client not found");
@@ -39,7 +43,8 @@ ConnectionProfile testServerProfile()
     p.host = env("VORTAN_TEST_DB_HOST", "127.0.0.1");
     p.port = env("VORTAN_TEST_DB_PORT", "33306").toInt();
     p.user = env("VORTAN_TEST_DB_USER", "root");
-    p.password = env("VORTAN_TEST_DB_PASSWORD", "vortan-root");
+    // The private server's root password is generated per instance; scripts/test.sh hands it over.
+    p.password = env("VORTAN_TEST_DB_PASSWORD", "");
     p.connectTimeoutSeconds = 10;
     return p;
 }
