@@ -54,6 +54,7 @@ void ItensTemp::CarregaTempItensPedido()
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         try {
             m_itens.Abre(m_db, kSqlItens, {{"i", m_rep}});
+            m_inserido = false;
             return;
         } catch (const DbError& e) {
             Mensagem(QStringLiteral("Erro CarregaTempItensPedido ") + e.text());
@@ -65,7 +66,7 @@ bool ItensTemp::temItens()
 {
     if (!m_itens.Active())
         CarregaTempItensPedido();
-    return m_itens.RecordCount() > 0;
+    return m_inserido || m_itens.RecordCount() > 0;
 }
 
 QStringList ItensTemp::familias() const
@@ -110,6 +111,7 @@ qint64 ItensTemp::insere(const ItemTemp& t)
                                           {"familia", t.FAMILIA},
                                           {"st", t.VLSubTributaria},
                                           {"ttd", t.UsaTTD}});
+    m_inserido = true;
     return q.lastInsertId().toLongLong();
 }
 

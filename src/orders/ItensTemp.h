@@ -69,4 +69,6 @@ private:
     Database& m_db;
     int m_rep;
     Query m_itens;
+    // A row appended since the items were last read.
+    bool m_inserido = false;
 };
