@@ -148,10 +148,12 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
             });
     });
     connect(ui->PageControl2, &QTabWidget::currentChanged, this, [this](int i) { acao([this, i] { paginaMudou(i); }); });
-    if (FormConsultaCliente)
-        FormConsultaCliente->registraDestino(QStringLiteral("Pedido"), this);
-    if (FormConsultaProduto)
-        FormConsultaProduto->registraDestino(QStringLiteral("Itens"), this);
+    m_consultaCliente = FormConsultaCliente;
+    m_consultaProduto = FormConsultaProduto;
+    if (m_consultaCliente)
+        m_consultaCliente->registraDestino(QStringLiteral("Pedido"), this);
+    if (m_consultaProduto)
+        m_consultaProduto->registraDestino(QStringLiteral("Itens"), this);
 
     // Creation: this representative's working rows from an earlier use are dropped.
     ExecutaAcao([this] {
@@ -167,10 +169,10 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
 
 TFormPedido::~TFormPedido()
 {
-    if (FormConsultaCliente)
-        FormConsultaCliente->removeDestino(this);
-    if (FormConsultaProduto)
-        FormConsultaProduto->removeDestino(this);
+    if (m_consultaCliente)
+        m_consultaCliente->removeDestino(this);
+    if (m_consultaProduto)
+        m_consultaProduto->removeDestino(this);
 }
 
 TAlvoConsultaCliente TFormPedido::alvoConsultaCliente(const QString& origem)

@@ -8,6 +8,8 @@
 #include "UnitConsultaCliente.h"
 #include "UnitConsultaProduto.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace Ui {
@@ -99,6 +101,9 @@ private:
     DataSource m_fontePrazos{&m_prazos};
     MemDataSet m_transportadoras;
     DataSource m_fonteTransportadoras{&m_transportadoras};
+    // The lookups this screen registered with; they may go before it at the end of the run.
+    QPointer<TFormConsultaCliente> m_consultaCliente;
+    QPointer<TFormConsultaProduto> m_consultaProduto;
     int m_paginaAnterior = 0;
     bool m_mudandoPagina = false;
     bool m_avisoMostrado = false;
