@@ -3,7 +3,9 @@
 
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
+#include "Formato.h"
 #include "Teclado.h"
+#include "WidgetTestSupport.h"
 #include "UnitPedido.h"
 #include "Unit_NDBLookupComboBox.h"
 
@@ -16,6 +18,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -131,6 +134,30 @@ TEST_F(PedidoTelaTest, ARepresentativeTypesAnOrderByKeyboard)
     EXPECT_TRUE(tela->isVisible());
     EXPECT_EQ(recorder.last(),
               QString::fromUtf8("Tela não pode ser fechada com itens digitados, primeiro grave o pedido!"));
+
+    // With items the customer is fixed: the mouse over its lookup button warns once per entry.
+    recorder.clear();
+    QEvent entra(QEvent::Enter);
+    QApplication::sendEvent(w<QPushButton>("sbConsultaCliente"), &entra);
+    for (int x : {3, 6, 9})
+        QTest::mouseMove(w<QPushButton>("sbConsultaCliente"), QPoint(x, 4));
+    EXPECT_EQ(recorder.texts(),
+              QStringList{QString::fromUtf8("Cliente não pode ser alterado, pois já existem itens de pedidos digitados!")});
+
+    // F2 on a row explains its price; the allowance is the row's.
+    w<QTableView>("DbGrid2")->setFocus();
+    w<QTableView>("DbGrid2")->selectRow(1);
+    QString verbaMostrada;
+    whenModal([&](QWidget* dialogo) {
+        auto* grade = dialogo->findChild<QTableWidget*>(QStringLiteral("GridExplicacao"));
+        if (grade)
+            verbaMostrada = grade->item(grade->rowCount() - 1, 1)->text();
+        dialogo->close();
+    });
+    QTest::keyClick(w<QTableView>("DbGrid2"), Qt::Key_F2);
+    EXPECT_EQ(verbaMostrada,
+              FormatFloat(QStringLiteral("#,##0.000"),
+                          db.scalar(QStringLiteral("select VERBA from temp_itens_pedido where CODIGO = 501")).toDouble()));
 
     // "Excluir Item" asks; No keeps the row, Yes deletes it.
     recorder.clear();

@@ -2,6 +2,7 @@
 // pricing rules of the items page.
 #include "PedidoFixture.h"
 
+#include "ExplicacaoPreco.h"
 #include "MessageRecorder.h"
 #include "Formato.h"
 #include "SilentAbort.h"
@@ -183,4 +184,52 @@ TEST_F(OrdersTest, AnInactiveRowIsShownByNameButNotPriced)
     preco.MudaNivel(3);
     EXPECT_TRUE(recorder.texts().isEmpty());
     EXPECT_EQ(e.PrecoProduto, anterior);
+}
+
+TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
+{
+    struct Caso {
+        Cabecalho cabecalho;
+        QList<Digitado> itens;
+    };
+    Cabecalho bonus = cab(1001, "SC", 1);
+    bonus.bonificado = true;
+    const Caso casos[] = {{cab(1001, "SC", 1), {{503, "2"}, {501, "3", 2, "30,00"}}},
+                          {cab(1008, "PR", 2), {{501, "5", 0, "31,50"}}},
+                          {bonus, {{507, "4"}}}};
+    for (const Caso& c : casos) {
+        ContextoCarregado ctx(db, c.cabecalho.tabela, c.cabecalho.cliente);
+        EstadoPedido e = estadoPara(c.cabecalho);
+        PrecoItem preco(e, sessao, ctx);
+        ItensTemp temp(db, sessao.codigoRep);
+        temp.LimpaTemporarias();
+        EntradaItem entrada(e, sessao, preco, temp, db);
+        temp.CarregaTempItensPedido();
+        MessageRecorder recorder;
+        QList<double> precos;
+        for (const Digitado& d : c.itens) {
+            e.EdCodigoProduto = QString::number(d.codigo);
+            preco.CarregaProduto(d.codigo, false);
+            if (d.nivel)
+                preco.MudaNivel(d.nivel);
+            precos.append(e.PrecoProduto);
+            e.EdQuantidade = d.quantidade;
+            if (!d.valor.isEmpty())
+                e.EdValor = d.valor;
+            entrada.EntraEdPorc();
+        }
+        ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+        const DataSet& itens = temp.itens();
+        ASSERT_EQ(itens.RecordCount(), c.itens.size());
+        for (int i = 0; i < itens.RecordCount(); ++i) {
+            SCOPED_TRACE(i);
+            const quint64 antes = db.statementCount();
+            const ExplicacaoPreco x = ExplicaPreco(ctx.lookups(), ParametrosItemTemp(preco, itens, i),
+                                                   itens.Value(i, QStringLiteral("VLSubTributaria")).toDouble());
+            EXPECT_EQ(db.statementCount(), antes);
+            EXPECT_NEAR(x.preco, precos[i], 1e-9);
+            EXPECT_NEAR(x.verba, itens.Value(i, QStringLiteral("VERBA")).toDouble(), 0.001);
+            EXPECT_FALSE(x.linhas.isEmpty());
+        }
+    }
 }

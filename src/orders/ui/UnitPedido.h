@@ -77,6 +77,8 @@ private:
     void consultaProduto(bool comTabela);
     void excluiItem(bool teclaDelete);
     void marcaItem();
+    // F2 on the price or on a grid row.
+    void porQuePreco(bool daGrade);
     void mostraItem();
     void lerItem();
     // The order's pricing context, loaded again when the customer or the list changes.

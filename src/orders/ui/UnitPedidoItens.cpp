@@ -8,6 +8,7 @@
 #include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaItensPedido.h"
 #include "ui_UnitPedido.h"
+#include "UnitPorQuePreco.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -88,6 +89,10 @@ bool TFormPedido::eventFilterItens(QObject* watched, QKeyEvent* k)
     auto& p = *m_pagItens->ui;
     if (watched == p.EdCodigoProduto && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_Up)) {
         acao([this] { consultaProduto(false); });
+        return true;
+    }
+    if (k->key() == Qt::Key_F2 && (watched == p.EdValor || watched == p.DbGrid2)) {
+        acao([this, grade = watched == p.DbGrid2] { porQuePreco(grade); });
         return true;
     }
     if (watched == p.EdQuantidade)
@@ -211,6 +216,32 @@ void TFormPedido::mudaNivel(int nivel)
     preparaContexto();
     m_preco->MudaNivel(nivel);
     mostraItem();
+}
+
+void TFormPedido::porQuePreco(bool daGrade)
+{
+    if (!m_preco)
+        return;
+    ExplicacaoPreco x;
+    if (daGrade) {
+        const int registro = m_pagItens->ui->DbGrid2->currentIndex().row();
+        if (registro < 0 || registro >= m_itens.itens().RecordCount())
+            return;
+        x = ExplicaPreco(m_contexto->lookups(), ParametrosItemTemp(*m_preco, m_itens.itens(), registro),
+                         m_itens.itens().Value(registro, QStringLiteral("VLSubTributaria")).toDouble());
+    } else {
+        // The product being typed, at the price and quantity in the boxes.
+        lerItem();
+        CalculaPrecoVendaParams p = m_preco->ultimosParametros();
+        p.ValorLiquidoDigitado = NumeroCaixa(m_e.EdValor);
+        p.Quantidade = NumeroCaixa(m_e.EdQuantidade);
+        p.ValorST = m_preco->RetMvaProduto(m_e.produto(), m_e.EdEstado) > 0
+                        ? m_preco->RetValorStItem(m_e.EstadoOrigem, m_e.EdEstado, m_e.cliente(), m_e.produto(),
+                                                  p.Quantidade * p.ValorLiquidoDigitado)
+                        : 0;
+        x = ExplicaPreco(m_contexto->lookups(), p, p.ValorST);
+    }
+    TFormPorQuePreco(x, this).exec();
 }
 
 TAlvoConsultaProduto TFormPedido::alvoConsultaProduto(const QString& origem)
