@@ -125,7 +125,9 @@ start() {
         return 0
     fi
     port_free "$PORT" || fail "port $PORT on 127.0.0.1 is already in use; choose another VORTAN_DB_PORT"
-    mkdir -p "$DIR" "$FILES_DIR"
+    # Each instance has temporary files of its own: instances set up side by side in one shared
+    # folder trip over each other's temporary tables.
+    mkdir -p "$DIR" "$FILES_DIR" "$DIR/tmp"
     make_socket_dir
     local tls=(--skip-ssl)
     if [[ "$SSL" == on ]]; then
@@ -134,11 +136,11 @@ start() {
     fi
     if [[ ! -d "$DIR/data/mysql" ]]; then
         # A relative data folder: mariadb-install-db does not quote it everywhere, so a space would break it.
-        (cd "$DIR" && mariadb-install-db --no-defaults --datadir=./data --auth-root-authentication-method=socket \
+        (cd "$DIR" && TMPDIR="$DIR/tmp" mariadb-install-db --no-defaults --datadir=./data --auth-root-authentication-method=socket \
             --skip-test-db --user="$(id -un)") >"$DIR/install.log" 2>&1 \
             || fail "mariadb-install-db failed" "$DIR/install.log"
     fi
-    mariadbd --no-defaults --datadir="$DIR/data" --socket="$SOCK" --pid-file="$PIDFILE" \
+    TMPDIR="$DIR/tmp" mariadbd --no-defaults --datadir="$DIR/data" --socket="$SOCK" --pid-file="$PIDFILE" \
         --port="$PORT" --bind-address=127.0.0.1 --user="$(id -un)" \
         --log-error="$DIR/error.log" --skip-name-resolve --secure-file-priv="$FILES_DIR" "${tls[@]}" \
         --sql-mode="$SQL_MODE" \

@@ -528,6 +528,8 @@ CREATE TABLE CalculaProjetaCompraBrindeRep (
   Saldo INT NOT NULL DEFAULT 0,
   fk_pessoaRepresentante_id INT NOT NULL,
   PRIMARY KEY (id),
+  -- one row per gift: two computations of one representative at once cannot both land
+  UNIQUE KEY ux_CalculaProjetaCompraBrindeRep (fk_pessoaRepresentante_id, fk_produto_id),
   KEY ix_CalculaProjetaCompraBrindeRep (fk_pessoaRepresentante_id, Periodo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 

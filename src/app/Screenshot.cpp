@@ -1,5 +1,7 @@
 #include "Screenshot.h"
 
+#include "Login.h"
+#include "UnitBrindes.h"
 #include "UnitLogin.h"
 #include "UnitMenu.h"
 
@@ -40,13 +42,12 @@ int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database
     login.hide();
 
     try {
-        QSqlQuery rep = principal.query(
-            QStringLiteral("select * from representante where ativo <> 'N' order by id limit 1"));
-        if (!rep.next()) {
+        const QSqlRecord rep = TLogin(principal).PrimeiroRepresentanteAtivo();
+        if (rep.isEmpty()) {
             std::fprintf(stderr, "nenhum representante ativo no banco\n");
             return 1;
         }
-        login.CarregaSessao(rep.record());
+        login.CarregaSessao(rep);
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(e.text()));
         return 1;
@@ -67,6 +68,10 @@ int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database
                 continue;
             tela->show();
             ok &= salva(*tela, dir.filePath(classe + QStringLiteral(".png")));
+            if (auto* brindes = qobject_cast<TFormBrindes*>(tela)) {
+                brindes->MostraConsulta();
+                ok &= salva(*tela, dir.filePath(classe + QStringLiteral("-Consulta.png")));
+            }
             tela->hide();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", qUtf8Printable(classe), e.what());

@@ -1,7 +1,11 @@
 #include "Telas.h"
 
+#include "Session.h"
 #include "Udm.h"
+#include "UdmE.h"
+#include "UnitBrindes.h"
 #include "UnitClienteNovo.h"
+#include "UnitEstoqueBrindes.h"
 #include "UnitMenu.h"
 #include "UnitPedido.h"
 
@@ -12,4 +16,7 @@ void RegistraTelas(TFormMenu& menu)
                       [](QWidget* p) { return new TFormClienteNovo(dm->MyConnection1, p); });
     menu.registraTela(QStringLiteral("TFormPedido"),
                       [&menu](QWidget* p) { return new TFormPedido(dm->MyConnection1, menu, p); });
+    menu.registraTela(QStringLiteral("TFormBrindes"),
+                      [](QWidget* p) { return new TFormBrindes(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormEstoqueBrindes"), [](QWidget* p) { return new TFormEstoqueBrindes(*dme, p); });
 }

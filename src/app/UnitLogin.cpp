@@ -1,7 +1,9 @@
 #include "UnitLogin.h"
 
 #include "Atualizacao.h"
+#include "Login.h"
 #include "Messages.h"
+#include "UnitBase.h"
 
 #include <QCloseEvent>
 #include <QCryptographicHash>
@@ -225,73 +227,50 @@ void TFormLogin::EfetuaLogin()
 {
     // The previous row goes as the query is reopened, also when the reopening fails.
     m_linhasRep = 0;
-    try {
-        // An exact, case-insensitive match: the typed e-mail is a value, never a pattern.
-        QSqlQuery q = m_db.query(
-            QStringLiteral("select * from representante where upper(email) = upper(:i) and senha = :s"),
-            {{QStringLiteral("i"), EdEmail->text().trimmed()}, {QStringLiteral("s"), HashSenha(EdSenha->text())}});
-        QList<QSqlRecord> linhas;
-        while (q.next())
-            linhas << q.record();
-        if (!linhas.isEmpty() && texto(linhas.first(), "ativo") == QLatin1String("N")) {
-            Mensagem(QStringLiteral("Este usuário não esta ativo!"), kErroLogin);
-            encerra(Saida::Inativo);
-            return;
-        }
-        if (linhas.size() == 1) {
-            m_linhasRep = 1;
-            m_sessao.tbRep = linhas.first();
-            GravaLogin();
-            VerificaVersao();
-            return;
-        }
-        Mensagem(QStringLiteral("E-mail ou Senha inválidos!"), kErroLogin);
-        EdEmail->setFocus();
-    } catch (const DbError& e) {
-        Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + e.text(), QStringLiteral("Atenção"), MsgIcon::Error);
-    }
+    ExecutaAcao(
+        [this] {
+            const QList<QSqlRecord> linhas =
+                TLogin(m_db).Representantes(EdEmail->text().trimmed(), HashSenha(EdSenha->text()));
+            if (!linhas.isEmpty() && texto(linhas.first(), "ativo") == QLatin1String("N")) {
+                Mensagem(QStringLiteral("Este usuário não esta ativo!"), kErroLogin);
+                encerra(Saida::Inativo);
+                return;
+            }
+            if (linhas.size() == 1) {
+                m_linhasRep = 1;
+                m_sessao.tbRep = linhas.first();
+                GravaLogin();
+                VerificaVersao();
+                return;
+            }
+            Mensagem(QStringLiteral("E-mail ou Senha inválidos!"), kErroLogin);
+            EdEmail->setFocus();
+        },
+        [](const QString& erro) {
+            Mensagem(QStringLiteral("Falha ao conectar no Servidor.") + erro, QStringLiteral("Atenção"), MsgIcon::Error);
+        });
 }
 
 void TFormLogin::VerificaVersao()
 {
-    const QString sql = QStringLiteral("select * from config");
-    QSqlQuery q;
-    try {
-        q = m_db.query(sql);
-    } catch (const DbError&) {
-        q = m_db.query(sql);
-    }
-    QString publicada;
-    QString sha256;
-    if (q.next()) {
-        publicada = q.value(QStringLiteral("versao_desktop")).toString();
-        sha256 = q.value(QStringLiteral("sha256_desktop")).toString();
-    }
-    if (versaoAtual != publicada) {
+    const TLogin::TVersaoPublicada publicada = TLogin(m_db).VersaoPublicada();
+    if (versaoAtual != publicada.versao) {
         Mensagem(QStringLiteral("Seu sistema será atualizado automaticamente!\rNão feche o sistema enquanto atualiza!"),
                  QStringLiteral("Atenção"), MsgIcon::Information);
         PageControl1->setCurrentWidget(TabSheet2);
         repaint();
-        AtualizaSistema(sha256);
+        AtualizaSistema(publicada.sha256);
         return;
     }
     const QSqlRecord rep = m_sessao.tbRep;
     CarregaSessao(rep);
 }
 
-bool TFormLogin::RepresentanteTemTransportadora(int id)
-{
-    QSqlQuery q = m_db.query(
-        QStringLiteral("select * From PessoaRepresentanteTransportadora where fk_pessoaRepresentante_id = :i"),
-        {{QStringLiteral("i"), id}});
-    return q.next();
-}
-
 void TFormLogin::CarregaSessao(const QSqlRecord& rep)
 {
     const int id = rep.value(QStringLiteral("id")).toInt();
     // Read before anything is filled, so a failure leaves the session empty.
-    const bool transportadora = RepresentanteTemTransportadora(id);
+    const bool transportadora = TLogin(m_db).TemTransportadora(id);
 
     Sessao& s = m_sessao;
     s.tbRep = rep;

@@ -60,7 +60,6 @@ private:
     void GravaLogin();
     void EfetuaLogin();
     void VerificaVersao();
-    bool RepresentanteTemTransportadora(int id);
     void AtualizaSistema(const QString& sha256Publicado);
     void IdHTTP1WorkBegin(qint64 AWorkCountMax);
     void IdHTTP1Work(qint64 AWorkCount);

@@ -215,22 +215,24 @@ void DataSet::filterAndSort()
         m_recNo = int(m_view.size()) - 1;
 }
 
-void DataSet::SetDisplayFormat(const QString& fieldName, const QString& mask)
+void DataSet::setKept(QHash<QString, QString>& kept, QString TField::*member, const QString& fieldName,
+                      const QString& value)
 {
-    m_formats.insert(fieldName.toUpper(), mask);
+    kept.insert(fieldName.toUpper(), value);
     if (const int i = FieldIndex(fieldName); i >= 0) {
-        m_fields[i].DisplayFormat = mask;
+        m_fields[i].*member = value;
         emit fieldChanged(i);
     }
 }
 
+void DataSet::SetDisplayFormat(const QString& fieldName, const QString& mask)
+{
+    setKept(m_formats, &TField::DisplayFormat, fieldName, mask);
+}
+
 void DataSet::SetDisplayLabel(const QString& fieldName, const QString& label)
 {
-    m_labels.insert(fieldName.toUpper(), label);
-    if (const int i = FieldIndex(fieldName); i >= 0) {
-        m_fields[i].DisplayLabel = label;
-        emit fieldChanged(i);
-    }
+    setKept(m_labels, &TField::DisplayLabel, fieldName, label);
 }
 
 QString DataSet::DisplayText(int record, int field) const

@@ -130,6 +130,9 @@ private:
     void rebuildView();
     void filterAndSort();
     void applyView();
+    // A display setting kept by field name and put on the open field.
+    void setKept(QHash<QString, QString>& kept, QString TField::*member, const QString& fieldName,
+                 const QString& value);
 
     QVector<TField> m_fields;
     QVector<TField> m_computed;

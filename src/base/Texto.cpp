@@ -14,3 +14,12 @@ QString TrimBlanks(const QString& s)
         --e;
     return s.mid(b, e - b);
 }
+
+QString PadraoContem(const QString& texto)
+{
+    // A typed backslash is a character to find: left alone it would escape what follows,
+    // the closing wildcard included.
+    QString t = texto;
+    t.replace(u'\\', QStringLiteral("\\\\"));
+    return (QStringLiteral("%") + t + QStringLiteral("%")).toUpper();
+}

@@ -37,6 +37,14 @@ void Tdme::ConfiguraConexao(int Indice)
     const Settings::BackOffice b =
         VerSistema == TVerSistema::vsErpVortan ? Settings::erpProfile() : Settings::legacyProfile();
     ConExt.setProfile(perfil(b, Settings::localMarkerPath(), Indice == 1 ? b.firstHost : b.secondHost));
+    m_conectado = VerSistema;
+}
+
+bool Tdme::GaranteSistema(TVerSistema sistema, QString& psMsg)
+{
+    VerSistema = sistema;
+    psMsg.clear();
+    return m_conectado == sistema || TryConnectDB(psMsg, 1);
 }
 
 bool Tdme::TryConnectDB(QString& psMsg, int Indice)

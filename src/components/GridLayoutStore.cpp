@@ -40,7 +40,7 @@ void writeColumn(IniFile& ini, const QString& section, const NDBGridHost& h, int
 
 GridLayoutStore::GridLayoutStore(NDBGridEngine& engine) : m_engine(engine) {}
 
-int GridLayoutStore::ConfigOwnerId() const { return m_engine.FUserID != -1 ? m_engine.FUserID : m_engine.FIdPessoa; }
+int GridLayoutStore::ConfigOwnerId() const { return m_engine.Options.UserID != -1 ? m_engine.Options.UserID : m_engine.Options.IdPessoa; }
 
 QString GridLayoutStore::TempFileName() const
 {
@@ -59,7 +59,7 @@ Database& GridLayoutStore::connection() const
 
 int GridLayoutStore::LoadDefinitions()
 {
-    const QString owner = m_engine.FUserID >= 0 ? QStringLiteral("ID_USUARIO") : QStringLiteral("ID_PESSOA");
+    const QString owner = m_engine.Options.UserID >= 0 ? QStringLiteral("ID_USUARIO") : QStringLiteral("ID_PESSOA");
     QSqlQuery q = connection().query(QStringLiteral("SELECT c.* FROM config_grid_usuarios c WHERE c.") + owner
                                          + QStringLiteral(" = :a AND c.FORMULARIO = :b AND c.GRID = :d"),
                                      {{QStringLiteral("a"), ConfigOwnerId()},
@@ -93,20 +93,20 @@ bool GridLayoutStore::StoreDefinitions(int rowsFound, const QString& fileName)
             << QStringLiteral("WHERE                             ") << QStringLiteral("  (FORMULARIO = :FORMULARIO)      ")
             << QStringLiteral("  AND (GRID = :GRID)              ");
         // the same owner the row was read by, so a user who also has a person id finds his row
-        if (m_engine.FUserID >= 0)
-            sql << QStringLiteral(" AND (ID_USUARIO = ") + QString::number(m_engine.FUserID) + QStringLiteral(") ");
-        else if (m_engine.FIdPessoa >= 0)
-            sql << QStringLiteral(" AND (ID_PESSOA = ") + QString::number(m_engine.FIdPessoa) + QStringLiteral(") ");
+        if (m_engine.Options.UserID >= 0)
+            sql << QStringLiteral(" AND (ID_USUARIO = ") + QString::number(m_engine.Options.UserID) + QStringLiteral(") ");
+        else if (m_engine.Options.IdPessoa >= 0)
+            sql << QStringLiteral(" AND (ID_PESSOA = ") + QString::number(m_engine.Options.IdPessoa) + QStringLiteral(") ");
     } else {
         sql << QStringLiteral("INSERT INTO config_grid_usuarios ");
-        if (m_engine.FUserID >= 0) {
+        if (m_engine.Options.UserID >= 0) {
             sql << QStringLiteral("  (ID_USUARIO, FORMULARIO, GRID, DEFINICOES) ") << QStringLiteral("VALUES ")
                 << QStringLiteral("  (:ID_USUARIO, :FORMULARIO, :GRID, :DEFINICOES) ");
-            params.insert(QStringLiteral("ID_USUARIO"), m_engine.FUserID);
+            params.insert(QStringLiteral("ID_USUARIO"), m_engine.Options.UserID);
         } else {
             sql << QStringLiteral("  (ID_PESSOA, FORMULARIO, GRID, DEFINICOES) ") << QStringLiteral("VALUES ")
                 << QStringLiteral("  (:ID_PESSOA, :FORMULARIO, :GRID, :DEFINICOES) ");
-            params.insert(QStringLiteral("ID_PESSOA"), m_engine.FIdPessoa);
+            params.insert(QStringLiteral("ID_PESSOA"), m_engine.Options.IdPessoa);
         }
     }
     params.insert(QStringLiteral("FORMULARIO"), m_engine.host().formName());
@@ -142,8 +142,8 @@ void GridLayoutStore::WriteColumnSections(IniFile& ini, const QList<ChecklistIte
                     break;
                 }
             ini.WriteInteger(F, QStringLiteral("ReportFieldSum"), mark ? 1 : 0);
-            if (mark && !m_engine.ReportFieldsSum.contains(F))
-                m_engine.ReportFieldsSum << F;
+            if (mark && !m_engine.Options.ReportFieldsSum.contains(F))
+                m_engine.Options.ReportFieldsSum << F;
         }
         const QString def = QStringLiteral("Default.") + F;
         if (!ini.SectionExists(def))
@@ -159,7 +159,7 @@ void GridLayoutStore::Save()
 
 void GridLayoutStore::SaveColumnConfig(QList<ChecklistItem>* list)
 {
-    m_engine.ReportFieldsSum.clear();
+    m_engine.Options.ReportFieldsSum.clear();
     NDBGridHost& h = m_engine.host();
     if (h.columnCount() == 0)
         return;
@@ -198,7 +198,7 @@ void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
     NDBGridHost& h = m_engine.host();
     const QList<QPair<QString, QString>> columns = ini.ReadSectionValues(QStringLiteral("Columns"));
     if (!columns.isEmpty()) {
-        m_engine.ReportFieldsSum.clear();
+        m_engine.Options.ReportFieldsSum.clear();
         auto apply = [&](int pos, const QString& section, const QString& fallbackTitle, bool useFallback) {
             const QString title = ini.ReadString(section, QStringLiteral("Title.Caption"),
                                                  useFallback ? fallbackTitle : QString());
@@ -221,7 +221,7 @@ void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
             switch (InternalControl) {
             case 0:
                 if (mark)
-                    m_engine.ReportFieldsSum << F;
+                    m_engine.Options.ReportFieldsSum << F;
                 apply(pos, F, QString(), false);
                 break;
             case 1:
@@ -229,7 +229,7 @@ void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
                     list->append({ini.ReadString(F, QStringLiteral("Title.Caption"), QString()),
                                   ini.ReadBool(F, QStringLiteral("Visible"), true), !mark});
                 if (mark)
-                    m_engine.ReportFieldsSum << F;
+                    m_engine.Options.ReportFieldsSum << F;
                 break;
             case 2:
                 apply(pos, QStringLiteral("Default.") + F, h.columnTitle(pos), true);
@@ -294,7 +294,7 @@ void GridLayoutStore::DeleteGridConfigurations()
 {
     Database& db = connection();
     QSqlQuery adm = db.query(QStringLiteral("select * from usuario where AdmGeral = 1 and id_usuario = :i"),
-                             {{QStringLiteral("i"), m_engine.FUserID}});
+                             {{QStringLiteral("i"), m_engine.Options.UserID}});
     if (adm.size() != 1) {
         Mensagem(QString::fromUtf8(
                      "Usuário não tem permissão como Administrador Geral. Impossível excluir configurações da Grid!"),

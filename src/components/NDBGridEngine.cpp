@@ -72,8 +72,8 @@ void TFormataValores::Add(const QString& FieldName, const QString& Format)
     f->FieldName = FieldName;
     f->Format = Format;
     lista.push_back(std::move(f));
-    if (!m_owner.FFormataValores)
-        m_owner.FFormataValores = true;
+    if (!m_owner.Options.FormataValores)
+        m_owner.Options.FormataValores = true;
 }
 
 bool TFormataValores::Find(const QString& FieldName, TFormatField& FieldInfo) const
@@ -114,7 +114,7 @@ void NDBGridEngine::SetFiltered(bool on)
 {
     FFiltered = on;
     if (on)
-        FFiltraDados = false;
+        Options.FiltraDados = false;
 }
 
 void NDBGridEngine::Loaded()
@@ -161,7 +161,7 @@ QString NDBGridEngine::literal(const QVariant& v) const { return requireConnecti
 void NDBGridEngine::CheckConfigPrerequisites() const
 {
     const QString name = m_host.gridName();
-    const int owner = FUserID != -1 ? FUserID : FIdPessoa;
+    const int owner = Options.UserID != -1 ? Options.UserID : Options.IdPessoa;
     if (owner < 0)
         throw ComponentError(name + QStringLiteral(": UserID is not defined"));
     if (TrimBlanks(m_host.formName()).isEmpty())
@@ -232,22 +232,22 @@ void NDBGridEngine::AddSearchParam(const QString& fieldName, bool replace, int c
 
 QString NDBGridEngine::selectPart(const QString& sql)
 {
-    return FUseNewSQLExtrator ? Extractor.GetSelectAndFromClause(sql) : Clausula.Select();
+    return Options.UseNewSQLExtrator ? Extractor.GetSelectAndFromClause(sql) : Clausula.Select();
 }
 
 QString NDBGridEngine::statementWhere(const QString& sql)
 {
-    return FUseNewSQLExtrator ? Extractor.GetWhereClause(sql, true) : Clausula.Where();
+    return Options.UseNewSQLExtrator ? Extractor.GetWhereClause(sql, true) : Clausula.Where();
 }
 
 QString NDBGridEngine::statementGroupBy(const QString& sql)
 {
-    return FUseNewSQLExtrator ? Extractor.GetGroupByClause(sql, true) : Clausula.GroupBy();
+    return Options.UseNewSQLExtrator ? Extractor.GetGroupByClause(sql, true) : Clausula.GroupBy();
 }
 
 QString NDBGridEngine::statementOrderBy(const QString& sql)
 {
-    return FUseNewSQLExtrator ? Extractor.GetOrderByClause(sql, true) : Clausula.OrderBy();
+    return Options.UseNewSQLExtrator ? Extractor.GetOrderByClause(sql, true) : Clausula.OrderBy();
 }
 
 QString NDBGridEngine::BuildWhereClause()
@@ -258,7 +258,7 @@ QString NDBGridEngine::BuildWhereClause()
         TSearchParam& p = *pp;
         QString prefix;
         QString fieldName = p.NomeDoCampo;
-        if (FUseNewSQLExtrator) {
+        if (Options.UseNewSQLExtrator) {
             QString alias, name, nick, complete;
             Extractor.FindFieldOnList(sql, p.NomeDoCampo, alias, name, nick, complete);
             if (!alias.isEmpty())
@@ -309,12 +309,12 @@ QString NDBGridEngine::BuildWhereClause()
 
 QString NDBGridEngine::BuildFilterOrderBy()
 {
-    if (!FOrderByColumnSelected || FieldsList.empty())
+    if (!Options.OrderByColumnSelected || FieldsList.empty())
         return Clausula.OrderBy();
     const QString sql = Clausula.SQL();
     QStringList parts;
     for (const auto& p : FieldsList) {
-        if (FUseNewSQLExtrator) {
+        if (Options.UseNewSQLExtrator) {
             QString alias, name, nick, complete;
             if (!Extractor.FindFieldOnList(sql, p->NomeDoCampo, alias, name, nick, complete))
                 continue;
@@ -331,9 +331,9 @@ QString NDBGridEngine::BuildFilterOrderBy()
 
 QString NDBGridEngine::GetBaseSQL()
 {
-    if (OnNewSQL) {
+    if (Options.OnNewSQL) {
         QString s;
-        OnNewSQL(requireQuery(), s);
+        Options.OnNewSQL(requireQuery(), s);
         if (!s.isEmpty()) {
             FNewSQL = s;
             return s;
@@ -369,8 +369,8 @@ void NDBGridEngine::RunSearch(bool programmatic)
             else
                 lines << BuildFilterOrderBy();
             q.SQL = lines;
-            if (OnParam)
-                OnParam(q.Params);
+            if (Options.OnParam)
+                Options.OnParam(q.Params);
             q.Open();
         }
         if (!FListColumn.isEmpty())
@@ -378,8 +378,8 @@ void NDBGridEngine::RunSearch(bool programmatic)
         HighlightFilteredTitles();
     }
     m_host.focusGrid();
-    if (OnDepoisPesquisar)
-        OnDepoisPesquisar();
+    if (Options.OnDepoisPesquisar)
+        Options.OnDepoisPesquisar();
 }
 
 void NDBGridEngine::CleanObjectsFilters(const QString& pFieldName)
@@ -426,8 +426,8 @@ void NDBGridEngine::CleanFilters(bool RestoreSql, const QString& pExceptFieldNam
             }
             lines << statementGroupBy(sql) << statementOrderBy(sql);
             q.SQL = lines;
-            if (OnParam)
-                OnParam(q.Params);
+            if (Options.OnParam)
+                Options.OnParam(q.Params);
         }
         q.Open();
         HighlightFilteredTitles();
@@ -450,7 +450,7 @@ void NDBGridEngine::SearchColumn(int column, const QString& op, const QVariant& 
 
 void NDBGridEngine::SearchHidden()
 {
-    if (!FFiltraDados && !FFiltered)
+    if (!Options.FiltraDados && !FFiltered)
         return;
     DataSet* ds = dataSet();
     if (!ds || !ds->Active())
@@ -466,16 +466,16 @@ void NDBGridEngine::SearchHidden()
 
 void NDBGridEngine::ClearLastSearch()
 {
-    if (!FFiltraDados && !FFiltered)
+    if (!Options.FiltraDados && !FFiltered)
         return;
     CleanFilters(true, LastConditionField());
-    if (OnAfterClearFilters)
-        OnAfterClearFilters();
+    if (Options.OnAfterClearFilters)
+        Options.OnAfterClearFilters();
 }
 
 void NDBGridEngine::TitleClickOrder(int column)
 {
-    if (!FFiltraDados && !FFiltered)
+    if (!Options.FiltraDados && !FFiltered)
         return;
     DataSet* ds = dataSet();
     if (!ds || !ds->Active() || column < 0 || column >= m_host.columnCount())
@@ -507,7 +507,7 @@ void NDBGridEngine::TitleClickOrder(int column)
     q.Close();
     const QString sql = Clausula.SQL();
     QStringList lines{selectPart(sql), statementWhere(sql), statementGroupBy(sql)};
-    if (FUseNewSQLExtrator) {
+    if (Options.UseNewSQLExtrator) {
         QString alias, name, nick, complete;
         if (Extractor.FindFieldOnList(sql, field.FieldName, alias, name, nick, complete))
             lines << QStringLiteral("ORDER BY ") + (alias.isEmpty() ? name : alias + u'.' + name) + u' ' + fOrdem;
@@ -515,8 +515,8 @@ void NDBGridEngine::TitleClickOrder(int column)
         lines << QStringLiteral("ORDER BY ") + field.FieldName + u' ' + fOrdem;
     }
     q.SQL = lines;
-    if (OnParam)
-        OnParam(q.Params);
+    if (Options.OnParam)
+        Options.OnParam(q.Params);
     q.Open();
 }
 
@@ -526,13 +526,13 @@ void NDBGridEngine::LimitBeforeOpen(DataSet& ds)
         EvBeforeOpen(ds);
     Query* q = qobject_cast<Query*>(&ds);
     // without a connection the open itself reports it
-    if (Limit.Value <= 0 || !q || !q->Connection)
+    if (Options.Limit.Value <= 0 || !q || !q->Connection)
         return;
     QString S = q->Text();
     S.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     const Unit_NDBGrid::TSQLStatment st = Clausula.SetSQL(S);
 
-    if (!TrimBlanks(Limit.TableName).isEmpty()) {
+    if (!TrimBlanks(Options.Limit.TableName).isEmpty()) {
         QString C;
         if (LimitKeyCondition(st.Alias, st.TableName, C, st.Where) && !C.isEmpty()) {
             q->SetText(st.SelectOnly + st.From + C + u' ' + st.OrderBy);
@@ -551,17 +551,17 @@ void NDBGridEngine::LimitBeforeOpen(DataSet& ds)
         S = S.left(cut);
     // compared without the blanks a previous limit left at the end
     if (TrimBlanks(S) == TrimBlanks(SqlOriginal))
-        q->SetText(S + QStringLiteral(" LIMIT ") + QString::number(qMax<qint64>(n - Limit.Value, 0)) + u','
-                   + QString::number(Limit.Value));
+        q->SetText(S + QStringLiteral(" LIMIT ") + QString::number(qMax<qint64>(n - Options.Limit.Value, 0)) + u','
+                   + QString::number(Options.Limit.Value));
     else
-        q->SetText(S + QStringLiteral(" LIMIT ") + QString::number(Limit.Value));
+        q->SetText(S + QStringLiteral(" LIMIT ") + QString::number(Options.Limit.Value));
 }
 
 bool NDBGridEngine::LimitKeyCondition(const QString& alias, const QString& tableName, QString& C,
                                       const QString& whereClause)
 {
     C.clear();
-    const bool result = !TrimBlanks(Limit.PrimaryKey).isEmpty() && !TrimBlanks(tableName).isEmpty();
+    const bool result = !TrimBlanks(Options.Limit.PrimaryKey).isEmpty() && !TrimBlanks(tableName).isEmpty();
     if (!result || FTitleClicked)
         return result;
     Query* q = query();
@@ -577,24 +577,24 @@ bool NDBGridEngine::LimitKeyCondition(const QString& alias, const QString& table
         sql = QStringLiteral(
             " SELECT t.#FIELD FROM (SELECT #FIELD FROM #TABLE ORDER BY #FIELD DESC LIMIT #LIMIT) AS t ORDER BY t.#FIELD "
             "LIMIT 1 ");
-        sql.replace(QStringLiteral("#TABLE"), Limit.TableName);
+        sql.replace(QStringLiteral("#TABLE"), Options.Limit.TableName);
     }
-    sql.replace(QStringLiteral("#FIELD"), Limit.PrimaryKey);
-    sql.replace(QStringLiteral("#LIMIT"), QString::number(Limit.Value));
+    sql.replace(QStringLiteral("#FIELD"), Options.Limit.PrimaryKey);
+    sql.replace(QStringLiteral("#LIMIT"), QString::number(Options.Limit.Value));
     sql.remove(u'\t');
     // last, so that a searched value holding "#FIELD", "#LIMIT" or a tab stays as typed
     sql.replace(QStringLiteral("#WHERE"), whereClause);
     const qint64 K = q->Connection->scalar(sql, q->Params).toLongLong();
     if (K <= 0)
         return result;
-    C = u'(' + Limit.PrimaryKey + QStringLiteral(" >= ") + QString::number(K) + u')';
+    C = u'(' + Options.Limit.PrimaryKey + QStringLiteral(" >= ") + QString::number(K) + u')';
     C = !whereClause.isEmpty() ? u' ' + whereClause + QStringLiteral(" AND ") + C : QStringLiteral(" WHERE ") + C;
     return result;
 }
 
 void NDBGridEngine::ApplyValueFormats(DataSet& ds)
 {
-    if (!FFormataValores || ds.RecordCount() == 0)
+    if (!Options.FormataValores || ds.RecordCount() == 0)
         return;
     TFormatField ff;
     for (int i = 0; i < ds.FieldCount(); ++i) {

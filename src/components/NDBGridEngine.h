@@ -111,6 +111,28 @@ struct ColumnSum {
     QString Text() const;
 };
 
+// The grid's published settings and events, as the screen sets them.
+struct NDBGridOptions {
+    bool OrderByColumnSelected = true;
+    bool FiltraDados = true;
+    bool FormataValores = false;
+    bool FiltroAvancado = false;
+    bool UseNewSQLExtrator = false;
+    int UserID = -1;
+    int IdPessoa = -1;
+    TLimit Limit;
+    TRelatorio Relatorio;
+    QStringList ReportFieldsSum;  // fields marked for report sub-totals
+
+    std::function<void(SqlParams&)> OnParam;
+    std::function<void(Query&, QString&)> OnNewSQL;
+    std::function<void()> OnDepoisPesquisar;
+    std::function<void()> OnAfterClearFilters;
+    std::function<void(QString&)> OnTitleReport;
+    // Offered to the screen that prints: band, control, dataset, field.
+    std::function<void(QObject*, QObject*, DataSet*, const QString&)> OnDetailReportBeforePrint;
+};
+
 // The searchable grid's rules without the widget: search conditions and SQL rewriting,
 // title ordering, the record limit, display formats and sums.
 class NDBGridEngine {
@@ -120,28 +142,10 @@ public:
 
     NDBGridHost& host() { return m_host; }
 
-    // ---- settings (the grid's published properties)
-    bool FOrderByColumnSelected = true;
-    bool FFiltraDados = true;
-    bool FFormataValores = false;
-    bool FFiltroAvancado = false;
-    bool FUseNewSQLExtrator = false;
-    int FUserID = -1;
-    int FIdPessoa = -1;
-    TLimit Limit;
-    TRelatorio Relatorio;
+    NDBGridOptions Options;
     bool Filtered() const { return FFiltered; }
     void SetFiltered(bool on);
-    bool FiltraDados() const { return FFiltraDados; }
-
-    // ---- events
-    std::function<void(SqlParams&)> OnParam;
-    std::function<void(Query&, QString&)> OnNewSQL;
-    std::function<void()> OnDepoisPesquisar;
-    std::function<void()> OnAfterClearFilters;
-    std::function<void(QString&)> OnTitleReport;
-    // Offered to the screen that prints: band, control, dataset, field.
-    std::function<void(QObject*, QObject*, DataSet*, const QString&)> OnDetailReportBeforePrint;
+    bool FiltraDados() const { return Options.FiltraDados; }
 
     // ---- data
     DataSource* dataSource() const { return m_dataSource; }
@@ -152,25 +156,18 @@ public:
     void Loaded();
     bool IsLoaded() const { return m_loaded; }
 
-    QString SqlOriginal;
     QString BackupSQL() const { return !FNewSQL.isEmpty() ? FNewSQL : FBackupSQL; }
     void SetBackupSQL(const QString& s)
     {
         if (FBackupSQL.isEmpty())
             FBackupSQL = s;
     }
-    QString FNewSQL;
-    QString FBackupSQL;
-    QString fOrdem = QStringLiteral("desc");
-    bool FTitleClicked = false;
+    bool FilterIsActive() const { return !FieldsList.empty(); }
+    QString LastConditionField() const { return FieldsList.empty() ? QString() : FieldsList.back()->NomeDoCampo; }
 
-    TSQLSelectExtractor Extractor;
-    Unit_NDBGrid::TSQLSimpleParser Clausula;
-    std::vector<std::unique_ptr<TSearchParam>> FieldsList;
-    QStringList ReportFieldsSum;
+    // The grid's public sub-objects: programmatic conditions (Ctrl+B) and custom formats.
     THideSearch HideSearch;
     TFormataValores FormatosPersonalizados;
-    bool FilterIsActive() const { return !FieldsList.empty(); }
 
     // ---- conditions and SQL
     void AddSearchParam(const QString& fieldName, bool replace, int columnIndex, const QString& op,
@@ -183,7 +180,6 @@ public:
     void CleanFilters(bool RestoreSql, const QString& pExceptFieldName);
     bool FindFieldInFilterList(const QString& TitleName, TSearchParam*& Search) const;
     bool GetIndexColumn(const QString& FieldName, int& Index) const;
-    QString LastConditionField() const { return FieldsList.empty() ? QString() : FieldsList.back()->NomeDoCampo; }
 
     // A search from the dialog on the selected column (operator text and value as the dialog gives them).
     void SearchColumn(int column, const QString& op, const QVariant& value, const QString& otherColumn);
@@ -220,6 +216,14 @@ private:
     DataSource* m_dataSource = nullptr;
     bool FFiltered = false;
     bool m_loaded = false;
+    QString SqlOriginal;
+    QString FNewSQL;
+    QString FBackupSQL;
+    QString fOrdem = QStringLiteral("desc");
+    bool FTitleClicked = false;
+    TSQLSelectExtractor Extractor;
+    Unit_NDBGrid::TSQLSimpleParser Clausula;
+    std::vector<std::unique_ptr<TSearchParam>> FieldsList;
     std::function<void(DataSet&)> EvBeforeOpen;
     std::function<void(DataSet&)> EvAfterOpen;
     struct TIndexColumn {

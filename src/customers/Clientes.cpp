@@ -28,15 +28,6 @@ const QString sqlConsultaProduto = QStringLiteral(
     "SELECT a.codigo_produto AS CODIGO, a.PRODUTO, a.UN FROM tabela a WHERE upper(a.produto) LIKE :i\n"
     "AND a.id = :x order by tipo, sequencia");
 
-QString padraoContem(const QString& texto)
-{
-    // A typed backslash is a character to find: left alone it would escape what follows,
-    // the closing wildcard included.
-    QString t = texto;
-    t.replace(u'\\', QStringLiteral("\\\\"));
-    return (QStringLiteral("%") + t + QStringLiteral("%")).toUpper();
-}
-
 int ContaCnpj(Database& db, const QString& cnpj)
 {
     return db.query(QStringLiteral("select * from cliente where cnpj = :x"), {{"x", cnpj}}).size();

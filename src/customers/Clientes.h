@@ -20,10 +20,6 @@ extern const QString sqlConsultaCliente;
 // Products of a price list by part of the description; :i = "%TEXT%", :x = price list.
 extern const QString sqlConsultaProduto;
 
-// Upper-case containment pattern of the lookups ("%" + text + "%"); a backslash in the
-// text is matched as itself.
-QString padraoContem(const QString& texto);
-
 // Customers already registered with this CNPJ (or CPF).
 int ContaCnpj(Database& db, const QString& cnpj);
 

@@ -4,6 +4,7 @@
 #include "Formato.h"
 #include "Messages.h"
 #include "Session.h"
+#include "Texto.h"
 
 #include <QSqlQuery>
 
@@ -276,7 +277,7 @@ void CabecalhoPedido::DigitaPrazo(QChar tecla, bool backspace)
         m_e.PesquisaPrazo.chop(1);
     else
         m_e.PesquisaPrazo += tecla;
-    abrePrazos(kSqlPesquisaPrazo, {{"n", u'%' + m_e.PesquisaPrazo.toUpper() + u'%'}});
+    abrePrazos(kSqlPesquisaPrazo, {{"n", PadraoContem(m_e.PesquisaPrazo)}});
 }
 
 void CabecalhoPedido::EscolhePrazo(int codigo)

@@ -50,6 +50,29 @@ TEST_F(TryConnectDBTest, FallsBackToTheSecondHost)
     EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), legacy.name());
 }
 
+TEST_F(TryConnectDBTest, GaranteSistemaReconnectsOnlyForTheOtherSystem)
+{
+    configure("127.0.0.1", "127.0.0.1");
+    Tdme me;
+    QString msg;
+    me.VerSistema = TVerSistema::vsCaixa;
+    ASSERT_TRUE(me.TryConnectDB(msg, 1));
+    me.VerSistema = TVerSistema::vsErpVortan;  // a screen set the selector back without connecting
+
+    ASSERT_TRUE(me.GaranteSistema(TVerSistema::vsErpVortan, msg));
+    EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), erp.name());
+    EXPECT_EQ(me.Conectado(), TVerSistema::vsErpVortan);
+
+    const quint64 antes = me.ConExt.statementCount();
+    ASSERT_TRUE(me.GaranteSistema(TVerSistema::vsErpVortan, msg));
+    EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), erp.name());
+    EXPECT_EQ(me.ConExt.statementCount() - antes, 1u) << "no reconnect when already on the ERP";
+
+    ASSERT_TRUE(me.GaranteSistema(TVerSistema::vsCaixa, msg));
+    EXPECT_EQ(me.VerSistema, TVerSistema::vsCaixa);
+    EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), legacy.name());
+}
+
 TEST_F(TryConnectDBTest, BothHostsDownReportsWhy)
 {
     configure("127.0.0.2", "127.0.0.3");

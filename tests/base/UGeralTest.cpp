@@ -1,4 +1,5 @@
 #include "MessageRecorder.h"
+#include "Texto.h"
 #include "UGeral.h"
 #include "UGeralUi.h"
 
@@ -62,6 +63,24 @@ TEST(UGeralTest, SmallConversions)
     EXPECT_EQ(DataInteiro(QDate(2025, 3, 10)), 20250310);
     EXPECT_EQ(DataInteiro(QDate(2024, 12, 1)), 20241201);
     EXPECT_EQ(DataVazia(), QDate(1899, 12, 30));
+}
+
+TEST(UGeralTest, PadraoContemSearchesTheTextAsTyped)
+{
+    // The server reads a backslash in a LIKE pattern as an escape: a trailing one would
+    // swallow the closing wildcard.
+    const struct {
+        const char* digitado;
+        const char* padrao;
+    } cases[] = {
+        {"", "%%"},
+        {"caneca", "%CANECA%"},
+        {"barra\\", "%BARRA\\\\%"},
+        {"a\\ v", "%A\\\\ V%"},
+        {"o'brien", "%O'BRIEN%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PadraoContem(QString::fromUtf8(c.digitado)), QString::fromUtf8(c.padrao)) << c.digitado;
 }
 
 TEST(UGeralTest, MessagesAndQuestions)

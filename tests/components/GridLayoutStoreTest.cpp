@@ -158,7 +158,7 @@ TEST_F(GridLayoutStoreTest, RestoreSkipsUnknownFieldsAndKeepsUnlistedColumns)
     EXPECT_EQ(order(), QStringList({"qt", "id", "nome", "preco"}));
     EXPECT_EQ(grid->columnTitle(0), "Quantidade");
     EXPECT_EQ(grid->columnWidth(0), 77);
-    EXPECT_EQ(grid->ReportFieldsSum(), QStringList({"QT"}));
+    EXPECT_EQ(grid->Options().ReportFieldsSum, QStringList({"QT"}));
 }
 
 TEST_F(GridLayoutStoreTest, ConfigurationWindow)
@@ -181,7 +181,7 @@ TEST_F(GridLayoutStoreTest, ConfigurationWindow)
     QTest::mouseClick(grid->BtnX(), Qt::LeftButton);
     EXPECT_EQ(items, QStringList({"id", "nome", QString::fromUtf8("Preço"), "qt"}));
     EXPECT_FALSE(grid->columnVisible(pos("qt")));
-    EXPECT_EQ(grid->ReportFieldsSum(), QStringList({"preco"}));
+    EXPECT_EQ(grid->Options().ReportFieldsSum, QStringList({"preco"}));
     IniFile ini = stored();
     EXPECT_FALSE(ini.ReadBool("qt", "Visible", true));
     EXPECT_EQ(ini.ReadInteger("preco", "ReportFieldSum", 0), 1);

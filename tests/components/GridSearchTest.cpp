@@ -34,7 +34,7 @@ protected:
         src.setDataSet(&q);
         host.ds = &q;
         grid.setDataSource(&src);
-        grid.FUserID = 1;
+        grid.Options.UserID = 1;
     }
 
     void load(const QString& sql)
@@ -136,8 +136,8 @@ TEST_F(GridSearchTest, SearchRewritesTheStatementLineByLine)
         SCOPED_TRACE(c.name);
         NDBGridEngine g{host};
         g.setDataSource(&src);
-        g.FUserID = 1;
-        g.FOrderByColumnSelected = c.orderBySelected;
+        g.Options.UserID = 1;
+        g.Options.OrderByColumnSelected = c.orderBySelected;
         q.Close();
         q.BeforeOpen = nullptr;
         q.AfterOpen = nullptr;
@@ -160,7 +160,7 @@ TEST_F(GridSearchTest, EscRemovesTheLastSearchedColumnThenResets)
 {
     load(kBase);
     int afterClear = 0;
-    grid.OnAfterClearFilters = [&] { ++afterClear; };
+    grid.Options.OnAfterClearFilters = [&] { ++afterClear; };
     grid.SearchColumn(column("nome"), "LIKE", "jo", {});
     grid.SearchColumn(column("valor"), ">", "0", {});
     EXPECT_EQ(host.highlighted, QSet<QString>({"nome", "valor"}));
@@ -188,15 +188,15 @@ TEST_F(GridSearchTest, BaseStatementComesFromOnNewSqlOrTheLoadTimeText)
     grid.SearchColumn(column("nome"), "LIKE", "jo", {});
     EXPECT_EQ(grid.BackupSQL(), QString(kBase) + " ");
     // the form's own statement wins once it answers
-    grid.OnNewSQL = [](Query&, QString& sql) {
+    grid.Options.OnNewSQL = [](Query&, QString& sql) {
         sql = "SELECT a.id, b.nome, a.valor, a.dt FROM pedido a LEFT JOIN pessoa b ON b.id = a.idpessoa WHERE a.x = :x";
     };
     int params = 0, after = 0;
-    grid.OnParam = [&](SqlParams& p) {
+    grid.Options.OnParam = [&](SqlParams& p) {
         p["x"] = 2;
         ++params;
     };
-    grid.OnDepoisPesquisar = [&] { ++after; };
+    grid.Options.OnDepoisPesquisar = [&] { ++after; };
     grid.SearchColumn(column("valor"), ">", "0", {});
     EXPECT_EQ(q.SQL, QStringList({kSelectPart, "WHERE a.x = :x and (b.nome LIKE '%jo%') and (a.valor > 0)", "",
                                   "ORDER BY b.nome,a.valor"}));
@@ -237,7 +237,7 @@ TEST_F(GridSearchTest, HostileValuesStayValues)
     }
     // the extractor reads the server's escapes: a value cannot end its literal early and
     // let a title click carry the rest of it out as SQL
-    grid.FUseNewSQLExtrator = true;
+    grid.Options.UseNewSQLExtrator = true;
     const QString fuga = "') GROUP BY') OR 1=1 #";
     grid.SearchColumn(column("nome"), "LIKE", fuga, {});
     grid.TitleClickOrder(column("nome"));
@@ -245,7 +245,7 @@ TEST_F(GridSearchTest, HostileValuesStayValues)
     EXPECT_EQ(q.SQL.last(), "ORDER BY b.nome ASC");
     EXPECT_EQ(q.RecordCount(), 0);
     grid.CleanFilters(true, {});
-    grid.FUseNewSQLExtrator = false;
+    grid.Options.UseNewSQLExtrator = false;
     // a pasted array of a text column keeps every piece a literal
     grid.SearchColumn(column("nome"), "IN", QVariantList{"x\\", ") OR 1=1 -- "}, {});
     EXPECT_EQ(q.SQL[1], "WHERE a.status = 'E' and (b.nome IN ('x\\\\',') OR 1=1 -- '))");
@@ -290,7 +290,7 @@ TEST_F(GridSearchTest, ExtractorModeMapsVisibleNamesToColumns)
 {
     load("SELECT a.id, b.nome AS cliente, (SELECT COUNT(*) FROM pedido z WHERE z.idpessoa = a.idpessoa) AS n "
          "FROM pedido a LEFT JOIN pessoa b ON b.id = a.idpessoa WHERE a.status = 'E' ORDER BY a.id LIMIT 50");
-    grid.FUseNewSQLExtrator = true;
+    grid.Options.UseNewSQLExtrator = true;
     grid.SearchColumn(column("cliente"), "LIKE", "jo", {});
     EXPECT_EQ(q.SQL,
               QStringList({"SELECT a.id, b.nome AS cliente, (SELECT COUNT(*) FROM pedido z WHERE z.idpessoa = a.idpessoa) "
@@ -314,7 +314,7 @@ TEST_F(GridSearchTest, TitleClicksToggleTheOrder)
     EXPECT_EQ(q.SQL.last(), "ORDER BY nome ASC");
 
     // with the extractor the column is qualified by its table alias
-    grid.FUseNewSQLExtrator = true;
+    grid.Options.UseNewSQLExtrator = true;
     grid.TitleClickOrder(column("valor"));
     EXPECT_EQ(q.SQL.last(), "ORDER BY a.valor DESC");
 
@@ -335,7 +335,7 @@ TEST_F(GridSearchTest, TitleClicksToggleTheOrder)
 
 TEST_F(GridSearchTest, RecordLimitCountPath)
 {
-    grid.Limit.Value = 3;
+    grid.Options.Limit.Value = 3;
     const quint64 before = db.statementCount();
     load("SELECT * FROM pedido p");
     EXPECT_EQ(db.statementCount(), before + 2) << "count plus the statement";
@@ -359,7 +359,7 @@ TEST_F(GridSearchTest, RecordLimitCountPath)
     EXPECT_EQ(q.RecordCount(), 0);
 
     // fewer rows than the limit: the offset stops at 0
-    grid.Limit.Value = 10;
+    grid.Options.Limit.Value = 10;
     q.Close();
     q.SetText("SELECT * FROM pedido p");
     q.Open();
@@ -368,9 +368,9 @@ TEST_F(GridSearchTest, RecordLimitCountPath)
 
 TEST_F(GridSearchTest, RecordLimitKeyPath)
 {
-    grid.Limit.Value = 3;
-    grid.Limit.PrimaryKey = "id";
-    grid.Limit.TableName = "pedido";
+    grid.Options.Limit.Value = 3;
+    grid.Options.Limit.PrimaryKey = "id";
+    grid.Options.Limit.TableName = "pedido";
     const quint64 before = db.statementCount();
     load("SELECT * FROM pedido p WHERE p.x = 1");
     EXPECT_EQ(db.statementCount(), before + 2);
@@ -424,7 +424,7 @@ TEST_F(GridSearchTest, ProgrammaticSearches)
     EXPECT_FALSE(grid.FilterIsActive());
 
     // the program may name a parameter of its own statement; OnParam gives its value
-    grid.OnParam = [](SqlParams& p) { p["x"] = 2; };
+    grid.Options.OnParam = [](SqlParams& p) { p["x"] = 2; };
     grid.HideSearch.Add("id", "<", ":x", true);
     grid.HideSearch.Execute();
     EXPECT_EQ(q.SQL[1], "WHERE a.status = 'E' and (a.id < :x)");
@@ -434,7 +434,7 @@ TEST_F(GridSearchTest, ProgrammaticSearches)
 TEST_F(GridSearchTest, SearchNeedsAUser)
 {
     load(kBase);
-    grid.FUserID = -1;
+    grid.Options.UserID = -1;
     const QStringList before = q.SQL;
     try {
         grid.SearchColumn(column("nome"), "LIKE", "jo", {});
@@ -443,7 +443,7 @@ TEST_F(GridSearchTest, SearchNeedsAUser)
         EXPECT_EQ(e.text(), "NDBGrid1: UserID is not defined");
     }
     EXPECT_EQ(q.SQL, before);
-    grid.FIdPessoa = 0;
+    grid.Options.IdPessoa = 0;
     EXPECT_NO_THROW(grid.CheckConfigPrerequisites());
     host.form = " ";
     EXPECT_THROW(grid.CheckConfigPrerequisites(), ComponentError);

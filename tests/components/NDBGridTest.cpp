@@ -90,7 +90,7 @@ protected:
 TEST_F(NDBGridTest, TypingALetterSearchesTheColumn)
 {
     grid->setUserID(1);
-    grid->setFiltroAvancado(true);
+    grid->Options().FiltroAvancado = true;
     select("nome");
     QString caption, value, op;
     whenModal([&](QWidget* d) {
@@ -166,7 +166,7 @@ TEST_F(NDBGridTest, DialogShowsOnlyFittingKeys)
 TEST_F(NDBGridTest, DialogValidation)
 {
     grid->setUserID(1);
-    grid->setFiltroAvancado(true);
+    grid->Options().FiltroAvancado = true;
     select("validade");
     QStringList seen;
     whenModal([&](QWidget* d) {
@@ -210,7 +210,7 @@ TEST_F(NDBGridTest, DialogValidation)
 TEST_F(NDBGridTest, ArraysAndOtherColumns)
 {
     grid->setUserID(1);
-    grid->setFiltroAvancado(true);
+    grid->Options().FiltroAvancado = true;
     search("nome", 'x', ";arroz;feijao", 10);
     EXPECT_EQ(q->SQL[1], "WHERE p.ativo = 1 and (p.nome IN ('x','arroz','feijao'))");
     EXPECT_EQ(column("id"), QStringList({"1", "2"}));
@@ -293,7 +293,7 @@ TEST_F(NDBGridTest, TitleClicksOrderAscDescAsc)
 TEST_F(NDBGridTest, EscWithoutConditionsResetsToTheBaseStatement)
 {
     int cleared = 0;
-    grid->OnAfterClearFilters() = [&] { ++cleared; };
+    grid->Options().OnAfterClearFilters = [&] { ++cleared; };
     q->Close();
     q->SetText("SELECT p.id, p.nome FROM produto p WHERE p.id > 1");
     q->Open();
@@ -394,9 +394,9 @@ TEST_F(NDBGridTest, ValueFormats)
     q->Params["id"] = 1;
     q->Open();
     EXPECT_EQ(q->DisplayText(0, 1), "1234,5");
-    EXPECT_FALSE(grid->FormataValores());
+    EXPECT_FALSE(grid->Options().FormataValores);
     grid->FormatosPersonalizados().Add("custo", "0.000");
-    EXPECT_TRUE(grid->FormataValores());
+    EXPECT_TRUE(grid->Options().FormataValores);
     q->Close();
     q->Open();
     EXPECT_EQ(q->DisplayText(0, 1), "1234,50");

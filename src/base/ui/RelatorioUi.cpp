@@ -2,6 +2,7 @@
 
 #include "Messages.h"
 #include "Planilha.h"
+#include "Settings.h"
 #include "Exporta.h"
 
 #include <QDateTime>
@@ -341,4 +342,10 @@ void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* p
         }
     });
     preview.exec();
+}
+
+QString LogotipoRelatorio()
+{
+    Q_INIT_RESOURCE(base);
+    return Settings::value(QStringLiteral("reports/logo"), QStringLiteral(":/base/logo.png")).toString();
 }

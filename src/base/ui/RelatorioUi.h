@@ -48,3 +48,6 @@ void PreviewRelatorio(const TRelatorioImpresso& relatorio, QWidget* parent = nul
 // The same with "Salvar Planilha", which asks for a file name, writes the spreadsheet there
 // and opens it.
 void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* parent = nullptr);
+
+// The company logo of the printed reports: the settings' "reports/logo", else the built-in one.
+QString LogotipoRelatorio();

@@ -48,13 +48,17 @@ void TFormBase::mostraErroAcao(const QString& texto) { MsgErro(texto); }
 void TFormBase::aoSair(QWidget* controle, std::function<void()> fn)
 {
     m_aoSair.insert(controle, std::move(fn));
-    if (!m_foco)
-        m_foco = connect(qApp, &QApplication::focusChanged, this, &TFormBase::focoMudou);
+    acompanhaFoco();
 }
 
 void TFormBase::aoEntrar(QWidget* controle, std::function<void()> fn)
 {
     m_aoEntrar.insert(controle, std::move(fn));
+    acompanhaFoco();
+}
+
+void TFormBase::acompanhaFoco()
+{
     if (!m_foco)
         m_foco = connect(qApp, &QApplication::focusChanged, this, &TFormBase::focoMudou);
 }

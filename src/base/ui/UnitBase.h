@@ -36,6 +36,7 @@ protected:
     virtual void mostraErroAcao(const QString& texto);
 
 private:
+    void acompanhaFoco();
     void focoMudou(QWidget* antes, QWidget* agora);
 
     QHash<QWidget*, std::function<void()>> m_aoSair;

@@ -1,342 +1,24 @@
 #include "Unit_NDBGrid.h"
 
-#include "Messages.h"
+#include "GridColumnConfig.h"
+#include "GridSearchDialog.h"
+#include "GridWindows.h"
 #include "OwnerForm.h"
 #include "UnitBase.h"
-#include "SqlText.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QDialog>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 using namespace searchdialog;
 
 const QColor TNDBGrid::kSkyBlue = QColor(0xA6, 0xCA, 0xF0);
 
-namespace {
-
-void centre(QWidget* w)
-{
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        w->move(s->availableGeometry().center() - w->rect().center());
-}
-
-// ------------------------------------------------------------------ search dialog
-
-// The value box keeps the caret after the typed key, whatever the focus reason.
-class CaretEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusInEvent(QFocusEvent* e) override
-    {
-        QLineEdit::focusInEvent(e);
-        deselect();
-        end(false);
-    }
-};
-
-class SearchDialog : public QDialog {
-public:
-    SearchDialog(QWidget* parent, const QString& caption, const QString& prompt, ColumnKind kind,
-                 const QStringList& fieldNames, bool advanced, const QString& initial)
-        : QDialog(parent), m_kind(kind), m_advanced(advanced)
-    {
-        setObjectName(QStringLiteral("DlgPesquisa"));
-        setWindowTitle(caption);
-        setProperty("tag", int(kind));
-        setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-
-        // dialog units, as a standard input box measures them
-        const QFontMetrics fm(font());
-        const double avg = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0;
-        auto dx = [&](int n) { return int(n * avg / 4.0 + 0.5); };
-        auto dy = [&](int n) { return int(n * fm.height() / 8.0 + 0.5); };
-        const int left = dx(8), width = dx(164);
-        int y = dy(6);
-
-        if (advanced) {
-            m_operators = new QComboBox(this);
-            m_operators->setObjectName(QStringLiteral("CbOperador"));
-            m_operators->addItems(Operators());
-            m_operators->setCurrentIndex(DefaultOperator(kind));
-            m_operators->setGeometry(left, y, width, m_operators->sizeHint().height());
-            y += m_operators->sizeHint().height() + dy(4);
-        }
-        auto* label = new QLabel(prompt, this);
-        label->setObjectName(QStringLiteral("LbPrompt"));
-        label->setWordWrap(true);
-        label->setMaximumWidth(width);
-        label->setGeometry(left, y, width, label->heightForWidth(width) > 0 ? label->heightForWidth(width) : fm.height());
-        y += label->height() + dy(4);
-
-        m_value = new QComboBox(this);
-        m_value->setObjectName(QStringLiteral("CbValor"));
-        m_value->setProperty("tag", 1);
-        m_value->setEditable(true);
-        m_value->setLineEdit(new CaretEdit(m_value));
-        m_value->setInsertPolicy(QComboBox::NoInsert);
-        m_value->setCompleter(nullptr);
-        m_value->addItems(fieldNames);
-        m_value->setCurrentIndex(-1);
-        m_value->setGeometry(left, y, width, m_value->sizeHint().height());
-        y += m_value->sizeHint().height() + dy(4);
-        m_filter = FilterFor(kind);
-        setupValueControl(m_value->lineEdit(), kind, initial);
-        m_value->lineEdit()->installEventFilter(this);
-
-        m_second = new QLineEdit(this);
-        m_second->setObjectName(QStringLiteral("EdValor2"));
-        m_second->setProperty("tag", 2);
-        m_second->setGeometry(left, y, width, m_second->sizeHint().height());
-        m_second->setVisible(false);
-        setupValueControl(m_second, kind, QString());
-        m_second->installEventFilter(this);
-        if (advanced)
-            y += m_second->sizeHint().height() + dy(4);
-
-        auto* ok = new QPushButton(QStringLiteral("OK"), this);
-        ok->setObjectName(QStringLiteral("BtnOK"));
-        ok->setDefault(true);
-        auto* cancel = new QPushButton(QStringLiteral("Cancela"), this);
-        cancel->setObjectName(QStringLiteral("BtnCancela"));
-        const int bw = dx(50), bh = dy(14);
-        ok->setGeometry(dx(90) - bw - dx(2), y + dy(4), bw, bh);
-        cancel->setGeometry(dx(90) + dx(2), y + dy(4), bw, bh);
-        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-        setFixedSize(dx(180), y + dy(4) + bh + dy(8));
-        centre(this);
-
-        if (m_operators)
-            connect(m_operators, &QComboBox::currentIndexChanged, this, [this](int) { operatorChanged(); });
-    }
-
-    void accept() override
-    {
-        Input in = input();
-        bool inSecond = false;
-        const QString error = Validate(in, inSecond);
-        if (!error.isEmpty()) {
-            Mensagem(error, QString::fromUtf8("Atenção"), MsgIcon::Warning);
-            if (inSecond)
-                m_second->setFocus();
-            else
-                m_value->setFocus();
-            return;
-        }
-        QDialog::accept();
-    }
-
-    Input input() const
-    {
-        Input in;
-        in.advanced = m_advanced;
-        in.operatorIndex = m_operators ? m_operators->currentIndex() : 0;
-        in.value = m_value->currentText();
-        in.second = m_second->text();
-        in.kind = m_kind;
-        const int idx = m_value->currentIndex();
-        in.otherColumnPicked = m_advanced && idx >= 0 && m_value->itemText(idx) == m_value->currentText();
-        return in;
-    }
-
-protected:
-    void showEvent(QShowEvent* e) override
-    {
-        QDialog::showEvent(e);
-        focusValue();
-    }
-
-    bool event(QEvent* e) override
-    {
-        const bool r = QDialog::event(e);
-        if (e->type() == QEvent::WindowActivate)
-            focusValue();
-        return r;
-    }
-
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return QDialog::eventFilter(watched, e);
-        auto* ke = static_cast<QKeyEvent*>(e);
-        auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (!edit)
-            return false;
-        const bool paste = ke->matches(QKeySequence::Paste);
-        const QString text = ke->text();
-        if (!paste && (text.isEmpty() || text[0].unicode() < 32 || (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))))
-            return false;
-        const bool arrayChosen = m_operators && m_operators->currentIndex() == kArray;
-        const KeyDecision d = FilterKey(m_filter, paste ? QChar(22) : text[0], paste, edit->text(), edit == m_second,
-                                        arrayChosen);
-        if (!d.accept)
-            return true;
-        if (!d.replacement.isNull()) {
-            edit->insert(QString(d.replacement));
-            return true;
-        }
-        return false;
-    }
-
-private:
-    void setupValueControl(QLineEdit* box, ColumnKind kind, const QString& initial)
-    {
-        box->setMaxLength(MaxLengthFor(kind));
-        if (TrimBlanks(initial).isEmpty())
-            box->clear();
-        else if (InitialTextShown(kind, initial))
-            box->setText(initial);
-    }
-
-    void focusValue()
-    {
-        m_value->setFocus();
-        m_value->lineEdit()->deselect();
-        m_value->lineEdit()->end(false);
-    }
-
-    void operatorChanged()
-    {
-        const QString current = m_value->currentText();
-        m_value->lineEdit()->setMaxLength(255);
-        m_value->setEditText(current);
-        m_second->setVisible(m_operators->currentIndex() == kEntre);
-    }
-
-    ColumnKind m_kind;
-    bool m_advanced;
-    KeyFilter m_filter = KeyFilter::None;
-    QComboBox* m_operators = nullptr;
-    QComboBox* m_value = nullptr;
-    QLineEdit* m_second = nullptr;
-};
-
-// ------------------------------------------------------------------ small windows
-
-class KeyCloser : public QObject {
-public:
-    explicit KeyCloser(QDialog* d, bool enterToo) : QObject(d), m_d(d), m_enter(enterToo) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Escape || (m_enter && (k == Qt::Key_Return || k == Qt::Key_Enter))) {
-                m_d->accept();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    QDialog* m_d;
-    bool m_enter;
-};
-
-constexpr int kSubTotalRole = Qt::UserRole + 1;
-
-void setSubTotalMark(QListWidgetItem* item, bool marked)
-{
-    item->setData(kSubTotalRole, marked);
-    item->setForeground(marked ? QBrush(Qt::gray) : QBrush());
-    QFont f = item->font();
-    f.setItalic(marked);
-    item->setFont(f);
-}
-
-void fillList(QListWidget* list, const QList<ChecklistItem>& items)
-{
-    list->clear();
-    for (const ChecklistItem& c : items) {
-        auto* item = new QListWidgetItem(c.text, list);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(c.checked ? Qt::Checked : Qt::Unchecked);
-        setSubTotalMark(item, !c.enabled);
-    }
-}
-
-QList<ChecklistItem> readList(const QListWidget* list)
-{
-    QList<ChecklistItem> items;
-    for (int i = 0; i < list->count(); ++i) {
-        const QListWidgetItem* item = list->item(i);
-        items.append({item->text(), item->checkState() == Qt::Checked, !item->data(kSubTotalRole).toBool()});
-    }
-    return items;
-}
-
-class ConfigKeys : public QObject {
-public:
-    ConfigKeys(QDialog* d, QListWidget* list, GridLayoutStore& store) : QObject(d), m_d(d), m_list(list), m_store(store) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Escape:
-            m_d->reject();
-            return true;
-        case Qt::Key_Delete: {
-            QListWidgetItem* item = m_list->currentItem();
-            if (item && !TrimBlanks(item->text()).isEmpty()) {
-                QList<ChecklistItem> items = readList(m_list);
-                ExecutaAcao([&] { m_store.RemoveColumnFromConfig(items, item->text()); });
-                fillList(m_list, items);
-            }
-            return true;
-        }
-        case Qt::Key_F2: {
-            bool anyChecked = false;
-            for (int i = 0; i < m_list->count(); ++i)
-                anyChecked = anyChecked || m_list->item(i)->checkState() == Qt::Checked;
-            for (int i = 0; i < m_list->count(); ++i) {
-                m_list->item(i)->setCheckState(anyChecked ? Qt::Unchecked : Qt::Checked);
-                setSubTotalMark(m_list->item(i), false);
-            }
-            return true;
-        }
-        case Qt::Key_F3:
-            if (QListWidgetItem* item = m_list->currentItem())
-                setSubTotalMark(item, !item->data(kSubTotalRole).toBool());
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    QDialog* m_d;
-    QListWidget* m_list;
-    GridLayoutStore& m_store;
-};
-
-}  // namespace
-
-// ------------------------------------------------------------------ TNDBGrid
-
 TNDBGrid::TNDBGrid(QWidget* parent) : QTableView(parent), m_engine(*this), m_store(m_engine)
 {
-    MyDataSet = new Query(this);
-    MyDataSet->setObjectName(QStringLiteral("MyDataSet"));
-    MyDataSource = new DataSource(this);
-    MyDataSource->setDataSet(MyDataSet);
+    m_ownQuery = new Query(this);
+    m_ownQuery->setObjectName(QStringLiteral("MyDataSet"));
+    m_ownSource = new DataSource(m_ownQuery, this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -413,7 +95,7 @@ void TNDBGrid::setDataSource(DataSource* ds)
 void TNDBGrid::Loaded()
 {
     if (!dataSource() || !dataSource()->dataSet())
-        setDataSource(MyDataSource);
+        setDataSource(m_ownSource);
     m_engine.Loaded();
 }
 
@@ -664,11 +346,7 @@ bool TNDBGrid::ShowSearchDialog(const QString& caption, const QString& prompt, T
     if (const DataSet* ds = m_engine.dataSet())
         for (int i = 0; i < ds->FieldCount(); ++i)
             names << ds->Field(i).FieldName;
-    SearchDialog dialog(this, caption, prompt, KindOf(type), names, m_engine.FFiltroAvancado, initial);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    out = Result(dialog.input());
-    return true;
+    return ExecSearchDialog(this, caption, prompt, KindOf(type), names, m_engine.Options.FiltroAvancado, initial, out);
 }
 
 void TNDBGrid::mousePressEvent(QMouseEvent* e)
@@ -699,13 +377,13 @@ void TNDBGrid::onSectionClicked(int logical)
 
 void TNDBGrid::setUserID(int id)
 {
-    m_engine.FUserID = id;
+    m_engine.Options.UserID = id;
     CreateBtnX();
 }
 
 void TNDBGrid::setIdPessoa(int id)
 {
-    m_engine.FIdPessoa = id;
+    m_engine.Options.IdPessoa = id;
     CreateBtnX();
 }
 
@@ -795,19 +473,7 @@ QString TNDBGrid::ShortcutInfoText()
 
 void TNDBGrid::ShowShortcutInfo()
 {
-    QDialog w(this, Qt::Tool);
-    w.setObjectName(QStringLiteral("FormInformacoes"));
-    w.setWindowTitle(QString::fromUtf8("Informações"));
-    w.resize(400, 500);
-    auto* layout = new QVBoxLayout(&w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* memo = new QPlainTextEdit(&w);
-    memo->setObjectName(QStringLiteral("MemoAtalhos"));
-    memo->setReadOnly(true);
-    memo->setPlainText(ShortcutInfoText());
-    layout->addWidget(memo);
-    centre(&w);
-    w.exec();
+    ShowShortcutWindow(this, ShortcutInfoText());
     focusGrid();
 }
 
@@ -816,95 +482,27 @@ void TNDBGrid::ShowColumnSum()
     const ColumnSum sum = m_engine.SumColumn(selectedColumn(), m_multiSelect);
     if (!sum.numeric)
         return;
-    QDialog w(this, Qt::Tool);
-    w.setObjectName(QStringLiteral("FormSoma"));
-    w.setWindowTitle(QStringLiteral("Soma"));
-    w.resize(200, 120);
-    auto* ed = new QLineEdit(&w);
-    ed->setObjectName(QStringLiteral("edSoma"));
-    ed->setReadOnly(true);
-    ed->setGeometry(0, 0, 200, 30);
-    ed->setText(sum.Text());
-    auto* closer = new KeyCloser(&w, true);
-    w.installEventFilter(closer);
-    ed->installEventFilter(closer);
-    centre(&w);
-    ed->setFocus();
-    w.exec();
+    ShowSumWindow(this, sum.Text());
     focusGrid();
 }
 
 void TNDBGrid::ShowColumnConfig()
 {
     m_engine.CheckConfigPrerequisites();
-    QDialog w(this, Qt::Tool);
-    w.setObjectName(QStringLiteral("FormConfigColunas"));
-    w.setWindowTitle(QString::fromUtf8("Configuração de Colunas"));
-    w.setSizeGripEnabled(true);
-    w.resize(260, 400);
-    if (m_btnX)
-        w.move(m_btnX->mapToGlobal(QPoint(0, m_btnX->height())));
-    else
-        w.move(mapToGlobal(QPoint(0, 0)));
-
-    auto* list = new QListWidget(&w);
-    list->setObjectName(QStringLiteral("ChkColunas"));
-    list->setProperty("tag", 1);
-    QFont f = list->font();
-    f.setPointSize(10);
-    list->setFont(f);
-    list->setToolTip(QStringLiteral("F2 - Marcar/Desmarcar todos\r\nF3 - Sub-total (Relatorio)"));
-    QList<ChecklistItem> items;
-    m_store.FillColumnChecklist(items);
-    fillList(list, items);
-    if (list->count() > 0)
-        list->setCurrentRow(0);
-
-    auto* padroes = new QPushButton(QStringLiteral("Padroes"), &w);
-    padroes->setObjectName(QStringLiteral("BtnPadroes"));
-    padroes->setProperty("tag", 2);
-    padroes->setToolTip(QString::fromUtf8("Restaurar as configurações padrões"));
-    padroes->setFixedSize(100, 25);
-    auto* salvar = new QPushButton(QStringLiteral("Salvar"), &w);
-    salvar->setObjectName(QStringLiteral("BtnSalvar"));
-    salvar->setProperty("tag", 3);
-    salvar->setDefault(true);
-    salvar->setToolTip(QString::fromUtf8("Clique aqui para salvar suas configurações"));
-    salvar->setFixedSize(100, 25);
-    auto* avancada = new QPushButton(m_engine.FFiltroAvancado ? QString::fromUtf8("Desativar Consulta Avançada")
-                                                              : QString::fromUtf8("Ativar Consulta Avançada"),
-                                     &w);
-    avancada->setObjectName(QStringLiteral("BtnConsultaAvancada"));
-    avancada->setProperty("tag", 4);
-    avancada->setToolTip(QString::fromUtf8("Clique aqui para acionar a opção de consulta avançada"));
-    avancada->setVisible(m_engine.FFiltroAvancado);
-
-    auto* layout = new QVBoxLayout(&w);
-    layout->addWidget(list, 1);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(20, 0, 0, 0);
-    row->setSpacing(10);
-    row->addWidget(padroes);
-    row->addWidget(salvar);
-    row->addStretch();
-    layout->addLayout(row);
-    layout->addWidget(avancada);
-
-    connect(padroes, &QPushButton::clicked, &w, [&w] { w.done(2); });
-    connect(salvar, &QPushButton::clicked, &w, [&w] { w.done(3); });
-    connect(avancada, &QPushButton::clicked, &w, [&w] { w.done(4); });
-    auto* keys = new ConfigKeys(&w, list, m_store);
-    w.installEventFilter(keys);
-    list->installEventFilter(keys);
-
-    const int result = w.exec();
-    if (result == 3) {
-        QList<ChecklistItem> chosen = readList(list);
+    const QPoint at = m_btnX ? m_btnX->mapToGlobal(QPoint(0, m_btnX->height())) : mapToGlobal(QPoint(0, 0));
+    QList<ChecklistItem> chosen;
+    switch (ExecColumnConfigDialog(this, at, m_store, m_engine.Options.FiltroAvancado, chosen)) {
+    case ColumnConfigChoice::Save:
         m_store.SaveColumnConfig(&chosen);
-    } else if (result == 2) {
+        break;
+    case ColumnConfigChoice::Defaults:
         m_store.Restore(2, nullptr);
-    } else if (result == 4) {
-        m_engine.FFiltroAvancado = !m_engine.FFiltroAvancado;
+        break;
+    case ColumnConfigChoice::ToggleAdvanced:
+        m_engine.Options.FiltroAvancado = !m_engine.Options.FiltroAvancado;
+        break;
+    case ColumnConfigChoice::Cancel:
+        break;
     }
     focusGrid();
 }

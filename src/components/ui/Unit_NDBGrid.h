@@ -24,45 +24,25 @@ public:
     explicit TNDBGrid(QWidget* parent = nullptr);
     ~TNDBGrid() override;
 
-    // ---- data: set the data source (its query and SQL ready), then call Loaded()
+    // ---- data: set the data source (its query and SQL ready), then call Loaded(); without
+    // one, Loaded() shows the grid's own query "MyDataSet"
     void setDataSource(DataSource* ds);
     DataSource* dataSource() const { return m_engine.dataSource(); }
     void Loaded();
-    Query* MyDataSet;
-    DataSource* MyDataSource;
 
     NDBGridEngine& engine() { return m_engine; }
     GridLayoutStore& layoutStore() { return m_store; }
 
-    // ---- published properties
-    bool OrderByColumnSelected() const { return m_engine.FOrderByColumnSelected; }
-    void setOrderByColumnSelected(bool on) { m_engine.FOrderByColumnSelected = on; }
-    TLimit& Limit() { return m_engine.Limit; }
+    // ---- published settings and events
+    NDBGridOptions& Options() { return m_engine.Options; }
     bool Filtered() const { return m_engine.Filtered(); }
     void setFiltered(bool on) { m_engine.SetFiltered(on); }
-    bool FiltraDados() const { return m_engine.FiltraDados(); }
-    void setFiltraDados(bool on) { m_engine.FFiltraDados = on; }
-    bool FiltroAvancado() const { return m_engine.FFiltroAvancado; }
-    void setFiltroAvancado(bool on) { m_engine.FFiltroAvancado = on; }
-    bool FormataValores() const { return m_engine.FFormataValores; }
-    void setFormataValores(bool on) { m_engine.FFormataValores = on; }
-    TRelatorio& Relatorio() { return m_engine.Relatorio; }
-    bool UseNewSQLExtrator() const { return m_engine.FUseNewSQLExtrator; }
-    void setUseNewSQLExtrator(bool on) { m_engine.FUseNewSQLExtrator = on; }
     bool MultiSelect() const { return m_multiSelect; }
     void setMultiSelect(bool on);
-
-    std::function<void(SqlParams&)>& OnParam() { return m_engine.OnParam; }
-    std::function<void(Query&, QString&)>& OnNewSQL() { return m_engine.OnNewSQL; }
-    std::function<void()>& OnDepoisPesquisar() { return m_engine.OnDepoisPesquisar; }
-    std::function<void()>& OnAfterClearFilters() { return m_engine.OnAfterClearFilters; }
-    std::function<void(QString&)>& OnTitleReport() { return m_engine.OnTitleReport; }
     std::function<void(QMouseEvent*)> OnMouseDown;
 
     // ---- public properties
-    int UserID() const { return m_engine.FUserID; }
-    void setUserID(int id);
-    int IdPessoa() const { return m_engine.FIdPessoa; }
+    void setUserID(int id);  // also creates the configuration button
     void setIdPessoa(int id);
     bool BtnXVisible() const { return m_btnXVisible; }
     void setBtnXVisible(bool on);
@@ -73,7 +53,6 @@ public:
     QString FormName() const;
     THideSearch& HideSearch() { return m_engine.HideSearch; }
     TFormataValores& FormatosPersonalizados() { return m_engine.FormatosPersonalizados; }
-    QStringList& ReportFieldsSum() { return m_engine.ReportFieldsSum; }
 
     // ---- public methods
     bool GetIndexColumn(const QString& FieldName, int& Index) const { return m_engine.GetIndexColumn(FieldName, Index); }
@@ -136,6 +115,8 @@ private:
 
     NDBGridEngine m_engine;
     GridLayoutStore m_store;
+    Query* m_ownQuery = nullptr;
+    DataSource* m_ownSource = nullptr;
     QPushButton* m_btnX = nullptr;
     bool m_btnXVisible = false;
     bool m_multiSelect = false;

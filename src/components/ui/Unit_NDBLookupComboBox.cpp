@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "OwnerForm.h"
 #include "SqlText.h"
+#include "Texto.h"
 #include "UnitBase.h"
 
 #include <QAbstractItemView>
@@ -225,7 +226,7 @@ bool TNDBLookupComboBox::SearchKey(QKeyEvent* e)
         return true;
     FMyQuery->Close();
     FMyQuery->SQL = lookupsql::SearchSql(SqlStatment, fields);
-    FMyQuery->Params.insert(QStringLiteral("param"), QString(u'%' + TextSearch + u'%').toUpper());
+    FMyQuery->Params.insert(QStringLiteral("param"), PadraoContem(TextSearch));
     FMyQuery->Open();
     if (FMyQuery->RecordCount() > 0) {
         view()->setCurrentIndex(model()->index(0, modelColumn()));

@@ -1,16 +1,15 @@
 #include "UnitClienteNovo.h"
 
+#include "CadastroCliente.h"
 #include "CaixaNumerica.h"
 #include "Clientes.h"
-#include "Cnpj.h"
 #include "ConsultaCNPJ.h"
 #include "JanelaConsulta.h"
 #include "Messages.h"
-#include "Planilha.h"
 #include "RelatorioUi.h"
 #include "Session.h"
 #include "Settings.h"
-#include "UGeral.h"
+#include "Texto.h"
 #include "UGeralUi.h"
 #include "ui_UnitClienteNovo.h"
 
@@ -38,7 +37,6 @@ constexpr int kLarguraFone = 13;
 TFormClienteNovo::TFormClienteNovo(Database& db, QWidget* parent)
     : TFormBase(parent), ui(std::make_unique<Ui::TFormClienteNovo>()), m_db(db)
 {
-    Q_INIT_RESOURCE(customers);
     ui->setupUi(this);
     monta();
     FormCreate();
@@ -90,19 +88,18 @@ void TFormClienteNovo::monta()
         ui->cbConsumidorFinal->setText(marcado ? QStringLiteral("Cliente é consumidor Final")
                                                : QStringLiteral("Cliente NÃO é consumidor Final"));
     });
-    const struct {
-        QLineEdit* caixa;
-        int minimo;
-        const char* mensagem;
-    } tamanhos[] = {
-        {ui->EdCep, 8, "Cep com formato errado, verifique!"},
-        {ui->EdFone, 10, "Fone precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
-        {ui->EdCelular, 10, "Celular precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
-        {ui->EdFax, 10, "Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!"},
+    const QPair<QLineEdit*, TVerificacao (*)(const QString&)> tamanhos[] = {
+        {ui->EdCep, TCadastroClienteNovo::TamanhoCep},
+        {ui->EdFone, TCadastroClienteNovo::TamanhoFone},
+        {ui->EdCelular, TCadastroClienteNovo::TamanhoCelular},
+        {ui->EdFax, TCadastroClienteNovo::TamanhoFax},
     };
-    for (const auto& t : tamanhos)
-        aoSair(t.caixa, [this, caixa = t.caixa, minimo = t.minimo, mensagem = QString::fromUtf8(t.mensagem)] {
-            verificaTamanho(caixa, minimo, mensagem);
+    for (const auto& [caixa, verifica] : tamanhos)
+        aoSair(caixa, [this, caixa = caixa, verifica = verifica] {
+            if (const TVerificacao v = verifica(caixa->text()); !v.passou()) {
+                foco(caixa);
+                Mensagem(v.mensagem);
+            }
         });
     aoSair(ui->EdCnpj, [this] { EdCnpjExit(); });
     aoSair(ui->DbEstado, [this] { DbEstadoExit(); });
@@ -111,7 +108,7 @@ void TFormClienteNovo::monta()
 
     RLReport1.titulo = QStringLiteral("Clientes");
     RLReport1.orientacao = TOrientacao::Paisagem;
-    RLReport1.logotipo = Settings::value(QStringLiteral("reports/logo"), QStringLiteral(":/customers/logo.png")).toString();
+    RLReport1.logotipo = LogotipoRelatorio();
     RLReport1.adicionaColuna(QStringLiteral("id"), QStringLiteral("Cód."), 0.6, Qt::AlignRight);
     RLReport1.adicionaColuna(QStringLiteral("razao_social"), QStringLiteral("Razão Social"), 3.0).cresce = true;
     RLReport1.adicionaColuna(QStringLiteral("cnpj"), QStringLiteral("CNPJ"), 2.0);
@@ -160,13 +157,15 @@ void TFormClienteNovo::FormActivate()
 
 void TFormClienteNovo::ConsultaClientesNovos()
 {
-    CursorOcupado ocupado;
-    try {
-        AbreNaGrade(ui->DBGrid1, m_clientesNovos, m_db, Clientes::sqlClientesNovos, {{"i", codigoRep()}});
-    } catch (const DbError& e) {
-        m_clientesNovos.Close();
-        Mensagem(QStringLiteral("Erro função ConsultaClientesNovos: ") + e.text());
-    }
+    ExecutaAcao(
+        [this] {
+            CursorOcupado ocupado;
+            AbreNaGrade(ui->DBGrid1, m_clientesNovos, m_db, Clientes::sqlClientesNovos, {{"i", codigoRep()}});
+        },
+        [this](const QString& erro) {
+            m_clientesNovos.Close();
+            Mensagem(QStringLiteral("Erro função ConsultaClientesNovos: ") + erro);
+        });
 }
 
 void TFormClienteNovo::LimpaCampos()
@@ -182,11 +181,11 @@ void TFormClienteNovo::LimpaCampos()
 void TFormClienteNovo::carregaEstados()
 {
     const int atual = estadoSelecionado();
-    QSqlQuery q = m_db.query(QStringLiteral("select * from uf order by sigla"));
+    const QList<QPair<int, QString>> estados = cadastro().Estados();
     QSignalBlocker bloqueio(ui->DbEstado);
     ui->DbEstado->clear();
-    while (q.next())
-        ui->DbEstado->addItem(q.value(QStringLiteral("sigla")).toString(), q.value(QStringLiteral("id")).toInt());
+    for (const auto& [id, sigla] : estados)
+        ui->DbEstado->addItem(sigla, id);
     selecionaEstado(atual);
 }
 
@@ -202,14 +201,16 @@ QString TFormClienteNovo::siglaSelecionada() const
     return ui->DbEstado->currentIndex() < 0 ? QString() : ui->DbEstado->currentText();
 }
 
-// --- exit checks of the boxes ---------------------------------------------------------
+// --- checks ------------------------------------------------------------------------------
 
-void TFormClienteNovo::verificaTamanho(QLineEdit* caixa, int minimo, const QString& mensagem)
+bool TFormClienteNovo::avisa(const TVerificacao& v, const QString& titulo, MsgIcon icone)
 {
-    if (caixa->text().isEmpty() || caixa->text().size() >= minimo)
-        return;
-    foco(caixa);
-    Mensagem(mensagem);
+    if (v.passou())
+        return false;
+    Mensagem(v.mensagem, titulo, icone);
+    if (!v.controle.isEmpty())
+        foco(findChild<QWidget*>(v.controle));
+    return true;
 }
 
 bool TFormClienteNovo::eventFilter(QObject* watched, QEvent* event)
@@ -227,19 +228,10 @@ bool TFormClienteNovo::eventFilter(QObject* watched, QEvent* event)
 void TFormClienteNovo::EdCnpjExit()
 {
     const QString cnpj = ui->EdCnpj->text();
-    if (!cnpj.isEmpty() && Clientes::ContaCnpj(m_db, cnpj) == 1) {
-        Mensagem(QStringLiteral("Cliente já cadastrado com este CNPJ, impossível proseguir!"), kAtencao,
-                 MsgIcon::Information);
-        foco(ui->EdCnpj);
-    }
+    avisa(cadastro().CnpjNovo(cnpj), kAtencao, MsgIcon::Information);
     // up to 11 digits it is a person's CPF: no check digits, no registry
-    if (cnpj.size() <= 11)
+    if (cnpj.size() <= 11 || avisa(TCadastroClienteNovo::CnpjAprovado(cnpj), kPrograma, MsgIcon::Information))
         return;
-    if (!ValidaCNPJ(cnpj)) {
-        Mensagem(QStringLiteral("CNPJ Reprovado"), kPrograma, MsgIcon::Information);
-        foco(ui->EdCnpj);
-        return;
-    }
     ConsultaCNPJ(cnpj);
 }
 
@@ -311,7 +303,7 @@ void TFormClienteNovo::DbEstadoExit()
 void TFormClienteNovo::EdConsultaCidadeExit()
 {
     AbreNaGrade(ui->DBGrid2, m_cidades, m_db, Clientes::sqlPesquisaCidade,
-                {{"s", Clientes::padraoContem(ui->EdConsultaCidade->text())}, {"e", IdEstado}});
+                {{"s", PadraoContem(ui->EdConsultaCidade->text())}, {"e", IdEstado}});
     carregaEstados();
     selecionaEstado(IdEstado.toInt());
 }
@@ -329,85 +321,60 @@ void TFormClienteNovo::SelecionaCidade()
 
 // --- save ----------------------------------------------------------------------------------
 
+TCadastroClienteNovo TFormClienteNovo::cadastro() const { return TCadastroClienteNovo(m_db, codigoRep()); }
+
+TFichaClienteNovo TFormClienteNovo::ficha() const
+{
+    TFichaClienteNovo f;
+    f.razao_social = ui->EdRazaoSocial->text();
+    f.nome_fantasia = ui->EdFantasia->text();
+    f.cnpj = ui->EdCnpj->text();
+    f.inscricao_estadual = ui->EdIncEst->text();
+    f.id_municipio = CodigoMunicipio;
+    f.estado = siglaSelecionada();
+    f.idEstado = estadoSelecionado();
+    f.municipio = ui->EdMunicipio->text();
+    f.cep = ui->EdCep->text();
+    f.bairro = ui->EdBairro->text();
+    f.endereco = ui->EdEndereco->text();
+    f.numero = ui->EdNumero->text();
+    f.fone = ui->EdFone->text();
+    f.celular = ui->EdCelular->text();
+    f.fax = ui->EdFax->text();
+    f.contato = ui->EdContato->text();
+    f.email = ui->EdEmail->text();
+    f.email_nfe = ui->EdEmailNFe->text();
+    f.data_fundacao = ui->DataFundacao->date();
+    f.tributacao = ui->cbTributacao->currentIndex() == 1 ? QStringLiteral("2") : QStringLiteral("1");
+    f.consumidorFinal = ui->cbConsumidorFinal->isChecked();
+    return f;
+}
+
+// --- save ----------------------------------------------------------------------------------
+
 void TFormClienteNovo::btnGravarClick()
 {
-    struct Regra {
-        std::function<bool()> falha;
-        const char* mensagem;
-        QWidget* foco;
-    };
-    auto vazio = [](QLineEdit* caixa) { return [caixa] { return caixa->text().isEmpty(); }; };
-    const Regra regras[] = {
-        {[this] { return ui->EdCep->text().size() != 8; }, "Cep inválido, verifique!", nullptr},
-        {vazio(ui->EdCnpj), "Cnpj não foi digitado, verifique!", ui->EdCnpj},
-        {vazio(ui->EdIncEst), "I.E. não foi digitada, verifique!", ui->EdIncEst},
-        {vazio(ui->EdRazaoSocial), "Razão Social não foi digitada, verifique!", ui->EdRazaoSocial},
-        {vazio(ui->EdFantasia), "Nome Fantasia não foi digitado, verifique!", ui->EdFantasia},
-        {vazio(ui->EdEndereco), "Endereço não foi digitado, verifique!", ui->EdEndereco},
-        {vazio(ui->EdNumero), "Número não foi digitado, verifique!", ui->EdNumero},
-        {vazio(ui->EdBairro), "Bairro não foi digitado, verifique!", ui->EdBairro},
-        {[this] { return estadoSelecionado() <= 0; }, "Estado não foi selecionado, verifique!", ui->DbEstado},
-        {vazio(ui->EdMunicipio), "Municipio não foi seleciona, verifique!", ui->DbEstado},
-        {vazio(ui->EdFone), "Fone não foi digitado, verifique!", ui->EdFone},
-        {vazio(ui->EdContato), "Contato não foi digitado, verifique!", ui->EdContato},
-        {vazio(ui->EdEmail), "E-Mail não foi digitado, verifique!", ui->EdEmail},
-        {vazio(ui->EdEmailNFe), "E-Mail NF-e não foi digitado, verifique!", ui->EdEmailNFe},
-        {[this] { return CodigoMunicipio <= 0; }, "Municipio não foi carregado, verifique!", nullptr},
-    };
-    for (const Regra& r : regras) {
-        if (!r.falha())
-            continue;
-        Mensagem(QString::fromUtf8(r.mensagem));
-        if (r.foco)
-            foco(r.foco);
+    if (avisa(TCadastroClienteNovo::VerificaGravacao(ficha())))
         return;
-    }
-    try {
-        GravaCliente();
-        ConsultaClientesNovos();
-    } catch (const std::exception& e) {
-        Mensagem(QStringLiteral("Exception message = ") + QString::fromUtf8(e.what()), kPrograma);
-        mostraPagina(ui->tsConsulta);
-        foco(ui->btnNovo);
-    }
+    ExecutaAcao(
+        [this] {
+            GravaCliente();
+            ConsultaClientesNovos();
+        },
+        [this](const QString& erro) {
+            mostraErroAcao(erro);
+            mostraPagina(ui->tsConsulta);
+            foco(ui->btnNovo);
+        });
 }
 
 void TFormClienteNovo::GravaCliente()
 {
-    CursorOcupado ocupado;
-    if (!m_db.isOpen())
-        return;
-    Clientes::TNovoCliente c;
-    c.razao_social = ui->EdRazaoSocial->text();
-    c.nome_fantasia = ui->EdFantasia->text();
-    c.cnpj = ui->EdCnpj->text();
-    c.inscricao_estadual = ui->EdIncEst->text();
-    c.id_municipio = CodigoMunicipio;
-    c.estado = siglaSelecionada();
-    c.cep = ui->EdCep->text();
-    c.bairro = ui->EdBairro->text();
-    c.endereco = ui->EdEndereco->text();
-    c.numero = ui->EdNumero->text();
-    c.fone = ui->EdFone->text();
-    c.celular = ui->EdCelular->text();
-    c.fax = ui->EdFax->text();
-    c.contato = ui->EdContato->text();
-    c.email = ui->EdEmail->text();
-    c.email_nfe = ui->EdEmailNFe->text();
-    c.data_fundacao = ui->DataFundacao->date();
-    c.tributacao = ui->cbTributacao->currentIndex() == 1 ? QStringLiteral("2") : QStringLiteral("1");
-    c.codigo_representante = codigoRep();
-    c.consumidorFinal = ui->cbConsumidorFinal->isChecked();
-    try {
-        Clientes::GravaCliente(m_db, c);
-    } catch (const DbError& e) {
-        // The entry page keeps what was typed.
-        if (e.nativeCode() == Clientes::kChaveDuplicada)
-            Mensagem(QStringLiteral("Cliente já cadastrado com este cnpj, impossível fazer novo cadastro!"), kAtencao,
-                     MsgIcon::Error);
-        else
-            Mensagem(QStringLiteral("Exception message = ") + e.text(), kPrograma);
-        return;
+    {
+        CursorOcupado ocupado;
+        // on failure the entry page keeps what was typed
+        if (!cadastro().Grava(ficha()))
+            return;
     }
     LimpaCampos();
     Mensagem(QStringLiteral("Cliente cadastrado com sucesso!"));
@@ -426,11 +393,7 @@ void TFormClienteNovo::ExcluiCliente()
         return;
     {
         CursorOcupado ocupado;
-        try {
-            Clientes::ExcluiCliente(m_db, m_clientesNovos.Value(linha, QStringLiteral("CODIGO")).toLongLong());
-        } catch (const DbError& e) {
-            Mensagem(QStringLiteral("Erro função ExcluiCliente: ") + e.text());
-        }
+        cadastro().Exclui(m_clientesNovos.Value(linha, QStringLiteral("CODIGO")).toLongLong());
     }
     ConsultaClientesNovos();
 }
@@ -439,9 +402,7 @@ void TFormClienteNovo::ImprimeClientes()
 {
     {
         CursorOcupado ocupado;
-        QSqlQuery q = m_db.query(Clientes::sqlRelatorioClientes, {{"i", codigoRep()}});
-        RLReport1.limpaDados();
-        RLReport1.carrega(q);
+        cadastro().CarregaRelatorio(RLReport1);
     }
     if (mostraRelatorio)
         mostraRelatorio(RLReport1);
@@ -452,34 +413,5 @@ void TFormClienteNovo::ImprimeClientes()
 void TFormClienteNovo::ExportaClientes()
 {
     CursorOcupado ocupado;
-    try {
-        QSqlQuery q = m_db.query(Clientes::sqlRelatorioClientes, {{"i", codigoRep()}});
-        QString arquivo = arquivoExportacao;
-        if (arquivo.isEmpty())
-            arquivo = NovaPlanilhaTemporaria(QStringLiteral("Clientes"));
-        TPlanilha planilha;
-        planilha.abre(arquivo);
-        const char* titulos[] = {"CODIGO", "RAZAO SOCIAL", "CNPJ", "INSCRICAO ESTADUAL", "CIDADE", "ENDERECO",
-                                 "NUMERO", "BAIRRO", "UF", "FONE", "EMAIL NFE"};
-        for (int c = 0; c < 11; ++c)
-            planilha.texto(1, c + 1, QString::fromLatin1(titulos[c]), true);
-        // CNPJ and I.E. go in as text cells, so the digits keep their leading zeros.
-        const char* campos[] = {"razao_social", "cnpj", "inscricao_estadual", "CIDADE", "endereco",
-                                "numero", "bairro", "UF", "fone", "email_nfe"};
-        int linha = 2;
-        while (q.next()) {
-            planilha.numero(linha, 1, q.value(QStringLiteral("id")).toDouble());
-            for (int c = 0; c < 10; ++c) {
-                const QVariant v = q.value(QString::fromLatin1(campos[c]));
-                if (!v.isNull())
-                    planilha.texto(linha, c + 2, v.toString());
-            }
-            ++linha;
-        }
-        planilha.ajustaLarguras();
-        planilha.fecha();
-        AbreArquivo(planilha.arquivo());
-    } catch (const ErroTexto& e) {  // the database's or the spreadsheet's
-        mensagemSimples(QStringLiteral("Exception message = ") + e.text());
-    }
+    cadastro().Exporta(arquivoExportacao);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CadastroCliente.h"
 #include "DataSet.h"
 #include "Database.h"
+#include "Messages.h"
 #include "Relatorio.h"
 #include "UnitBase.h"
 
@@ -63,7 +65,10 @@ protected:
 private:
     void monta();
     void foco(QWidget* w);
-    void verificaTamanho(QLineEdit* caixa, int minimo, const QString& mensagem);
+    // Shows a failed check and focuses its control; true when it failed.
+    bool avisa(const TVerificacao& v, const QString& titulo = QStringLiteral("Atenção"), MsgIcon icone = MsgIcon::None);
+    TCadastroClienteNovo cadastro() const;
+    TFichaClienteNovo ficha() const;
     void carregaEstados();
     void selecionaEstado(int id);
     void mostraPagina(QWidget* pagina);

@@ -2,6 +2,7 @@
 
 #include "Clientes.h"
 #include "Session.h"
+#include "Texto.h"
 #include "UGeralUi.h"
 #include "ui_UnitConsultaCliente.h"
 
@@ -34,7 +35,7 @@ void TFormConsultaCliente::ConsultaClientes()
     ExecutaAcao(
         [this] {
             abre(Clientes::sqlConsultaCliente,
-                 {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", sessao ? sessao->codigoRep : 0}});
+                 {{"i", PadraoContem(EdConsulta()->text())}, {"x", sessao ? sessao->codigoRep : 0}});
         },
         [](const QString&) {});
 }

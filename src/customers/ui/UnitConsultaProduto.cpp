@@ -2,6 +2,7 @@
 
 #include "Clientes.h"
 #include "Messages.h"
+#include "Texto.h"
 #include "UGeralUi.h"
 #include "ui_UnitConsultaProduto.h"
 
@@ -21,7 +22,7 @@ void TFormConsultaProduto::Pesquisa()
     ExecutaAcao(
         [this] {
             CursorOcupado ocupado;  // gone before the message
-            abre(Clientes::sqlConsultaProduto, {{"i", Clientes::padraoContem(EdConsulta()->text())}, {"x", cdtabela}});
+            abre(Clientes::sqlConsultaProduto, {{"i", PadraoContem(EdConsulta()->text())}, {"x", cdtabela}});
         },
         [](const QString& erro) { Mensagem(QStringLiteral("Informe o erro ao administrador do sistema = ") + erro); });
 }

@@ -186,53 +186,37 @@ UPDATE ComissaoPagamentoNota a SET a.NOMEARQUIVO = NULL, a.DOCUMENTO = NULL WHER
 -- PublicaNFComissao (posting the edited row)
 UPDATE ComissaoPagamentoNota SET NomeArquivo = 'NF_000172_ANA_SOUZA.pdf', Documento = X'255044462D312E340A25204E6F74612066697363616C206465207365727669636F20303030313732202D20414E4120534F555A410A312030206F626A203C3C202F54797065202F436174616C6F67203E3E20656E646F626A0A747261696C6572203C3C202F526F6F74203120302052203E3E0A2525454F460A', fk_TipoStatusNFComissao_id = 2 WHERE id = 23;
 
--- tbProjetaCompraBrindeRep
-select * from ProjetaCompraBrindeRep where id = 0;
-
 -- ConsultaBrindesGravados
 select * from ViewProjetaCompraBrindeRep where CodigoRep = 1 and Periodo = 20271;
 
 -- ConsultaProdutoBrinde (by code)
 SELECT a.ID, a.Produto, a.ID_Tipo FROM viewCadastroProduto a WHERE id_tipo = 12 AND a.Ativo = 'Sim' and a.id = 2003;
 
--- ConsultaProdutoBrinde (by name)
+-- ConsultaProdutoBrinde (by name; also the gifts of the per-gift balance)
 SELECT a.ID, a.Produto, a.ID_Tipo FROM viewCadastroProduto a WHERE id_tipo = 12 AND a.Ativo = 'Sim' and upper(produto) like '%CAM%';
 
--- ValidaBrinde
-select * from PeridoLiberaBrinde;
-
--- GravarBrindes (posting the appended row)
-INSERT INTO ProjetaCompraBrindeRep (id, Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id) VALUES (NULL, 20271, 2006, 6, 1);
+-- GravarBrindes (in a transaction; the open period checked by the insert)
+START TRANSACTION;
+INSERT INTO ProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id) SELECT 20271, 2006, 6, 1 FROM (SELECT periodo FROM PeridoLiberaBrinde ORDER BY id LIMIT 1) l WHERE l.periodo = 20271;
+ROLLBACK;
 
 -- ExcluiBrinde
-delete from ProjetaCompraBrindeRep where id = 11;
+delete from ProjetaCompraBrindeRep where id = 11 AND fk_PessoaRepresentante_id = 1 AND fk_StatusProjecaoBrinde_id = 1;
 
--- ConsultaBrindesRealizados
-select * from CalculaProjetaCompraBrindeRep where id = 0;
+-- ConsultaBrindesRealizados (all active gifts' sums)
+SELECT a.ID, IFNULL(p.qt, 0) AS qt, IFNULL(v.quantidade, 0) AS venda, IFNULL(c.quantidade, 0) AS carteira FROM viewCadastroProduto a LEFT JOIN (SELECT fk_produto_id, SUM(qt) AS qt FROM ProjetaCompraBrindeRep WHERE Periodo = 202612 AND fk_PessoaRepresentante_id = 1 GROUP BY fk_produto_id) p ON p.fk_produto_id = a.ID LEFT JOIN (SELECT idProduto, SUM(quantidade) AS quantidade FROM ViewCalProjetaCompraBrindeRep WHERE IdRep = 1 AND DATA = 202612 GROUP BY idProduto) v ON v.idProduto = a.ID LEFT JOIN (SELECT fk_produto_id, SUM(quantidade) AS quantidade FROM ViewProdutoCarteira WHERE fk_pessoaRepresentante_id = 1 GROUP BY fk_produto_id) c ON c.fk_produto_id = a.ID WHERE a.id_tipo = 12 AND a.Ativo = 'Sim';
 
--- ConsultaBrindesRealizados
-delete from CalculaProjetaCompraBrindeRep where fk_pessoaRepresentante_id =  1;
+-- ConsultaBrindesRealizados (rewrite and balance in one transaction)
+START TRANSACTION;
+delete from CalculaProjetaCompraBrindeRep where fk_pessoaRepresentante_id = 1;
+INSERT INTO CalculaProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, Venda, Carteira, Saldo, fk_pessoaRepresentante_id) VALUES (202612, 2003, 10, 4, 8, -2, 1), (202612, 2006, 0, 0, 0, 0, 1);
+select Periodo, fk_pessoaRepresentante_id AS IdRep, nomerepresentante AS Represetante, fk_produto_id AS Codigo, Produto, QT, Carteira, Venda,  Saldo FROM ViewCalculaProjetaCompraBrindeRep where periodo = 202612 and fk_pessoaRepresentante_id = 1 and (qt > 0 or venda > 0 or carteira > 0) ;
+ROLLBACK;
 
--- ConsultaBrindesRealizados (all active gifts)
-SELECT a.ID, a.Produto, a.ID_Tipo FROM viewCadastroProduto a WHERE id_tipo = 12 AND a.Ativo = 'Sim' and upper(produto) like '%%';
-
--- ConsultaBrindesRealizados (projected)
+-- ConsultaBrindesRealizados (per-gift reference: projected, used, in open orders)
 SELECT  SUM(qt) AS qt FROM ProjetaCompraBrindeRep a WHERE a.Periodo = 202612 AND a.fk_produto_id = 2003 AND a.fk_PessoaRepresentante_id = 1;
-
--- ConsultaBrindesRealizados (used)
 SELECT SUM(quantidade)AS quantidade FROM ViewCalProjetaCompraBrindeRep a WHERE a.IdRep = 1 and a.idProduto = 2003 and DATA = 202612;
-
--- ConsultaBrindesRealizados (in open orders)
 select sum(quantidade)as quantidade from ViewProdutoCarteira where fk_produto_id = 2003 and fk_pessoaRepresentante_id = 1;
 
--- ConsultaBrindesRealizados (posting a working row)
-INSERT INTO CalculaProjetaCompraBrindeRep (id, Periodo, fk_produto_id, Qt, Venda, Carteira, Saldo, fk_pessoaRepresentante_id) VALUES (NULL, 202612, 2003, 10, 4, 8, -2, 1);
-
--- ConsultaBrindesRealizados (posting a working row)
-INSERT INTO CalculaProjetaCompraBrindeRep (id, Periodo, fk_produto_id, Qt, Venda, Carteira, Saldo, fk_pessoaRepresentante_id) VALUES (NULL, 202612, 2006, 0, 0, 0, 0, 1);
-
--- ConsultaProjecao
-select Periodo, fk_pessoaRepresentante_id AS IdRep, nomerepresentante AS Represetante, fk_produto_id AS Codigo, Produto, QT, Carteira, Venda,  Saldo FROM ViewCalculaProjetaCompraBrindeRep where periodo = 202612 and fk_pessoaRepresentante_id = 1 and (qt > 0 or venda > 0 or carteira > 0) ;
-
 -- ConsultaEstoqueBrindes
-SELECT a.ID AS Codigo, a.Produto, (IFNULL(b.Quantidade,0) - IFNULL((SELECT SUM(c.Quantidade) FROM PreFaturamentoItens c WHERE c.fk_Produto_id = a.ID),0)) AS SaldoEstoque FROM Produto a LEFT JOIN EstoqueSaldo b ON b.fk_Filial_id = 1 AND b.fk_Almoxarifado_id IN (1, 12) AND b.fk_Produto_id = a.ID WHERE a.fk_Familias_ID = 9310 AND a.Ativo = 1 ORDER BY a.Produto;
+SELECT a.ID AS Codigo, a.Produto, IFNULL(b.Quantidade, 0) - IFNULL(c.Quantidade, 0) AS SaldoEstoque FROM Produto a LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM EstoqueSaldo WHERE fk_Filial_id = 1 AND fk_Almoxarifado_id IN (1, 12) GROUP BY fk_Produto_id) b ON b.fk_Produto_id = a.ID LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM PreFaturamentoItens GROUP BY fk_Produto_id) c ON c.fk_Produto_id = a.ID WHERE a.fk_Familias_ID = 9310 AND a.Ativo = 1 ORDER BY a.Produto;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+
+// The login's reads on the main connection, without its dialog.
+class TLogin {
+public:
+    explicit TLogin(Database& db) : m_db(db) {}
+
+    // Rows of `representante` with this e-mail (ignoring case; the text is a value, never
+    // a pattern) and this password hash.
+    QList<QSqlRecord> Representantes(const QString& email, const QString& hashSenha) const;
+
+    struct TVersaoPublicada {
+        QString versao;
+        QString sha256;
+    };
+    // The desktop version head office publishes; a failed read is tried once more.
+    TVersaoPublicada VersaoPublicada() const;
+
+    // Whether the representative has a carrier of his own (customer-paid freight allowed).
+    bool TemTransportadora(int idRepresentante) const;
+
+    // The active representative with the lowest id; an empty record when there is none.
+    QSqlRecord PrimeiroRepresentanteAtivo() const;
+
+private:
+    Database& m_db;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Brindes.h"
+#include "DataSet.h"
+#include "UnitBase.h"
+
+#include <memory>
+
+class Tdme;
+namespace Ui {
+class TFormBrindes;
+}
+
+// The representative's monthly gift projection: registration on "Cadastro", the balance
+// of a month on "Consulta".
+class TFormBrindes : public TFormBase {
+    Q_OBJECT
+public:
+    TFormBrindes(Tdme& modulo, int codigoRep, QWidget* parent = nullptr);
+    ~TFormBrindes() override;
+
+    void ConsultaBrindesGravados();
+    void ConsultaProdutoBrinde();
+    void AbrePesquisaProduto();
+    void PesquisaProduto();
+    void SelecionaProduto();
+    void FechaPesquisa();
+    void GravarBrindes();
+    void ExcluiBrinde();
+    void ConsultaBrindesRealizados();
+    // Page "Consulta" with the balance of the month chosen there.
+    void MostraConsulta();
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    void liga();
+    void mostraRotulos(bool visiveis);
+    void foca(const QString& controle);
+
+    std::unique_ptr<Ui::TFormBrindes> ui;
+    Tdme& m_modulo;
+    TBrindes m_brindes;
+    DataSource m_fonteGravados;
+    DataSource m_fonteProdutos;
+    DataSource m_fonteProjecao;
+    bool m_anoAlterado = false;
+    bool m_anoConsultaAlterado = false;
+};

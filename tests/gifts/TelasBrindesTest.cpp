@@ -1,0 +1,267 @@
+#include "EstoqueBrindes.h"
+#include "Exporta.h"
+#include "FixtureBrindes.h"
+#include "MessageRecorder.h"
+#include "QtPrinters.h"
+#include "Settings.h"
+#include "UdmE.h"
+#include "UnitBrindes.h"
+#include "UnitEstoqueBrindes.h"
+#include "WidgetTestSupport.h"
+#include "XlsxReader.h"
+
+#include <QAbstractItemModelTester>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+class TelasBrindesTest : public BrindesTest {
+protected:
+    TelasBrindesTest() { modulo.ConExt.setProfile(erp.profile()); }
+
+    QString celula(QTableView* g, int linha, const QString& coluna, int papel = Qt::DisplayRole)
+    {
+        QAbstractItemModel* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString().compare(coluna, Qt::CaseInsensitive) == 0)
+                return m->index(linha, c).data(papel).toString();
+        return QStringLiteral("<sem coluna %1>").arg(coluna);
+    }
+    int linhaDoId(QTableView* g, int id)
+    {
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (celula(g, r, "id").toInt() == id)
+                return r;
+        return -1;
+    }
+
+    Tdme modulo;
+    MessageRecorder msgs;
+};
+}  // namespace
+
+TEST_F(TelasBrindesTest, RegistersOnlyInTheOpenPeriod)
+{
+    TFormBrindes t(modulo, 1);
+    auto* grade = child<QTableView>(&t, "DBGridCadastro");
+    QAbstractItemModelTester tester(grade->model());
+    child<QLineEdit>(&t, "EdAno")->setText("2027");
+    child<QComboBox>(&t, "CBMes")->setCurrentText("01");
+    EXPECT_EQ(grade->model()->rowCount(), 0);
+
+    auto* codigo = child<QLineEdit>(&t, "EdCodigo");
+    auto* produto = child<QLineEdit>(&t, "EdProduto");
+    auto* quantidade = child<QLineEdit>(&t, "EdQuantidade");
+    auto* gravar = child<QPushButton>(&t, "btnGravarPedido");
+    codigo->setText("12");  // inactive gift
+    t.ConsultaProdutoBrinde();
+    EXPECT_EQ(msgs.last(), "Brinde não localizado ou não ativo");
+    EXPECT_EQ(produto->text(), "");
+    quantidade->setText("6");
+    gravar->click();
+    EXPECT_EQ(msgs.last(), "Brinde não carregado");
+
+    codigo->setText("11");
+    t.ConsultaProdutoBrinde();
+    EXPECT_EQ(produto->text(), "CANETA");
+    quantidade->setText("0");
+    gravar->click();
+    EXPECT_EQ(msgs.last(), "Quantidade inválida");
+    quantidade->setText("6");
+    gravar->click();
+    EXPECT_EQ(msgs.last(), "Brinde registrado com sucesso");
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_EQ(codigo->text() + produto->text() + quantidade->text(), "");
+
+    child<QLineEdit>(&t, "EdAno")->setText("2026");
+    child<QComboBox>(&t, "CBMes")->setCurrentText("12");
+    codigo->setText("11");
+    t.ConsultaProdutoBrinde();
+    quantidade->setText("6");
+    gravar->click();
+    EXPECT_EQ(msgs.last(), "Periodo Não liberado para Cadastro");
+    EXPECT_EQ(msgs.entries.last().caption, "ERRO");
+    EXPECT_EQ(outra.scalar("SELECT COUNT(*) FROM ProjetaCompraBrindeRep").toInt(), 6);
+}
+
+TEST_F(TelasBrindesTest, DeletesOnlyPendingRowsAfterConfirmation)
+{
+    TFormBrindes t(modulo, 1);
+    child<QLineEdit>(&t, "EdAno")->setText("2026");
+    child<QComboBox>(&t, "CBMes")->setCurrentText("12");
+    auto* grade = child<QTableView>(&t, "DBGridCadastro");
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    const int processada = linhaDoId(grade, 2);
+    EXPECT_EQ(celula(grade, processada, "Produto", Qt::ForegroundRole), QColor(0, 0, 255).name());
+    EXPECT_EQ(celula(grade, linhaDoId(grade, 1), "Produto", Qt::ForegroundRole), "");
+
+    auto* excluir = child<QPushButton>(&t, "BitBtn3");
+    excluir->click();  // no row selected: nothing
+    EXPECT_TRUE(msgs.entries.isEmpty());
+    grade->setCurrentIndex(grade->model()->index(processada, 0));
+    excluir->click();
+    EXPECT_EQ(msgs.last(), "Status não permite exclusão!");
+
+    msgs.answers << false << true;
+    grade->setCurrentIndex(grade->model()->index(linhaDoId(grade, 1), 0));
+    excluir->click();
+    EXPECT_EQ(msgs.last(), "Deseja excluir este item?");
+    EXPECT_EQ(grade->model()->rowCount(), 3);
+    grade->setCurrentIndex(grade->model()->index(linhaDoId(grade, 1), 0));
+    excluir->click();
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(linhaDoId(grade, 1), -1);
+}
+
+TEST_F(TelasBrindesTest, BalanceOfTheChosenMonthInColourAndKeptOnFailure)
+{
+    TFormBrindes t(modulo, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    QAbstractItemModelTester tester(grade->model());
+    auto* ano = child<QLineEdit>(&t, "EdAnoConsulta");
+    auto* mes = child<QComboBox>(&t, "CBMesConsulta");
+    ano->setText("2026");
+    mes->setCurrentText("11");
+    mes->setCurrentText("12");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    const int caneta = celula(grade, 0, "Codigo") == "11" ? 0 : 1;
+    EXPECT_EQ(celula(grade, caneta, "Saldo"), "-2");
+    EXPECT_EQ(celula(grade, caneta, "Saldo", Qt::ForegroundRole), "#ff0000");
+    EXPECT_EQ(celula(grade, caneta, "Saldo", Qt::BackgroundRole), "#fee2fe");
+    EXPECT_EQ(celula(grade, caneta, "QT", Qt::ForegroundRole), "");
+    EXPECT_TRUE(child<QProgressBar>(&t, "Gauge1")->isHidden());
+    EXPECT_TRUE(msgs.entries.isEmpty()) << msgs.last().toStdString();
+
+    outra.execute("DROP VIEW ViewCalculaProjetaCompraBrindeRep");
+    mes->setCurrentText("10");
+    EXPECT_TRUE(msgs.last().startsWith("Erro Função ConsultaBrindesRealizados! ")) << msgs.last().toStdString();
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_TRUE(child<QProgressBar>(&t, "Gauge1")->isHidden());
+    EXPECT_TRUE(mes->isEnabled());
+
+    ano->clear();
+    t.ConsultaBrindesRealizados();
+    EXPECT_EQ(msgs.last(), "Ano não foi selecionado");
+}
+
+TEST_F(TelasBrindesTest, SearchGroupHandsTheChosenGiftBack)
+{
+    TFormBrindes t(modulo, 1);
+    auto* grupo = child<QGroupBox>(&t, "gbPesquisa");
+    EXPECT_TRUE(grupo->isHidden());
+    t.AbrePesquisaProduto();
+    EXPECT_FALSE(grupo->isHidden());
+    for (QLabel* l : child<QWidget>(&t, "tsCadastro")->findChildren<QLabel*>())
+        EXPECT_TRUE(l->isHidden()) << l->objectName().toStdString();
+    child<QLineEdit>(&t, "EdConsultaProduto")->setText("sacol");
+    t.PesquisaProduto();
+    auto* produtos = child<QTableView>(&t, "DBGridProduto");
+    ASSERT_EQ(produtos->model()->rowCount(), 1);
+    child<QPushButton>(&t, "btnIncluirPesquisa")->click();
+    EXPECT_EQ(child<QLineEdit>(&t, "EdCodigo")->text(), "15");
+    EXPECT_TRUE(grupo->isHidden());
+    EXPECT_FALSE(child<QLabel>(&t, "Label1")->isHidden());
+}
+
+// ---------------------------------------------------------------- stock
+
+namespace {
+const char* const kEstoque = R"SQL(
+INSERT INTO Almoxarifado (id, Descricao) VALUES (1, 'Central'), (12, 'Brindes'), (20, 'Avarias');
+INSERT INTO Filial (id, Nome, UF) VALUES (2, 'FILIAL', 'RJ');
+INSERT INTO EstoqueSaldo (fk_Filial_id, fk_Almoxarifado_id, fk_Produto_id, Quantidade) VALUES
+ (1, 12, 11, 80), (1, 1, 11, 15), (1, 20, 11, 500), (2, 12, 11, 700), (1, 12, 12, 40), (1, 12, 16, 9);
+)SQL";
+
+class EstoqueBrindesTest : public TelasBrindesTest {
+protected:
+    EstoqueBrindesTest()
+    {
+        erp.run(kEstoque);
+        legado.run("INSERT INTO produtos (codigo, produto, grupo, ativo) VALUES (7, 'CANETA ANTIGA', 9, 'S');");
+        configura("127.0.0.1");
+    }
+    // TryConnectDB's settings: both sources on the test server, or on an address where
+    // nothing listens.
+    void configura(const QString& host)
+    {
+        const QString path = dir.filePath("vortan.ini");
+        QSettings s(path, QSettings::IniFormat);
+        for (const QString secao : {"erp", "legacy"}) {
+            writeProfile(s, secao, (secao == "erp" ? erp : legado).profile());
+            s.setValue(secao + "/first_host", host);
+            s.setValue(secao + "/second_host", host);
+            s.setValue(secao + "/connect_timeout", 2);
+        }
+        s.sync();
+        Settings::load(path);
+    }
+    QMap<QString, QString> lista(QTableView* g)
+    {
+        QMap<QString, QString> l;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            l.insert(celula(g, r, "Produto"), celula(g, r, "Saldo Estoque"));
+        return l;
+    }
+
+    TestDatabase legado{"legacy"};
+    QTemporaryDir dir;
+};
+}  // namespace
+
+TEST_F(EstoqueBrindesTest, EachGiftOnceFromEitherSource)
+{
+    TFormEstoqueBrindes t(modulo);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    QAbstractItemModelTester tester(grade->model());
+    // warehouses 1 and 12 of branch 1 (80 + 15) less the committed 48 once; no stock row; only committed
+    EXPECT_EQ(lista(grade), (QMap<QString, QString>{{"CANETA", "47"}, {"CANECA", "0"}, {"SACOLA", "-3"}}));
+    EXPECT_EQ(grade->model()->headerData(0, Qt::Horizontal).toString(), "Código");
+
+    modulo.VerSistema = TVerSistema::vsCaixa;
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_EQ(lista(grade).keys(), QStringList({"CANETA ANTIGA"}));
+
+    // the connection fails: its text, and the list stays
+    configura("127.0.0.9");
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_TRUE(msgs.last().startsWith("Erro função TryConnectDB: ")) << msgs.last().toStdString();
+    EXPECT_EQ(lista(grade).keys(), QStringList({"CANETA ANTIGA"}));
+}
+
+TEST_F(EstoqueBrindesTest, PrintAndSpreadsheetOfTheLoadedRows)
+{
+    TFormEstoqueBrindes t(modulo);
+    const TRelatorioImpresso r = t.RLReport1();
+    EXPECT_EQ(r.titulo, "Estoque de Brindes");
+    EXPECT_FALSE(r.logotipo.isEmpty());
+    QStringList titulos;
+    for (const TColunaRelatorio& c : r.colunas)
+        titulos << c.titulo;
+    EXPECT_EQ(titulos, QStringList({"Código", "Produto", "Saldo"}));
+    EXPECT_TRUE(r.colunas[1].cresce);
+    const QList<TLinhaImpressao> linhas = r.monta();
+    ASSERT_EQ(linhas.size(), 3);
+    EXPECT_EQ(linhas[1].celulas, QStringList({"11", "CANETA", "47"}));
+
+    TEstoqueBrindes e;
+    QString erro;
+    ASSERT_TRUE(e.ConsultaEstoqueBrindes(modulo, erro)) << erro.toStdString();
+    DataSource fonte(&e.estoque);
+    const QString arquivo = dir.filePath("estoque.xlsx");
+    ASSERT_EQ(ExportaExcelConsulta(fonte, nullptr, arquivo), arquivo);
+    const XlsxSheet planilha = LeXlsx(arquivo);
+    EXPECT_EQ(planilha.cells["A1"].valor, "Código");
+    EXPECT_EQ(planilha.cells["C1"].valor, "Saldo Estoque");
+    EXPECT_TRUE(planilha.negrito("A1"));
+    EXPECT_EQ(planilha.cells["B3"].valor, "CANETA");
+    EXPECT_EQ(planilha.cells["C3"].valor, "47");
+    EXPECT_FALSE(planilha.cells["C3"].texto);
+}
