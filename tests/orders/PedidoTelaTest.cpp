@@ -114,6 +114,7 @@ TEST_F(PedidoTelaTest, ARepresentativeTypesAnOrderByKeyboard)
     EXPECT_EQ(w("EdPorc")->text(), QStringLiteral("4,00"));
     EXPECT_NE(w("EdValor")->text(), t1);
     w("EdQuantidade")->setFocus();
+    w("EdQuantidade")->clear();
     digita(QStringLiteral("1"));
     tecla(Qt::Key_Return);
     tecla(Qt::Key_Return);
