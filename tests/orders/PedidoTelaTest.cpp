@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -183,4 +185,47 @@ TEST_F(PedidoTelaTest, TheItemsPageNeedsAPriceList)
     w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
     EXPECT_EQ(w<QTabWidget>("PageControl2")->currentWidget()->objectName(), QStringLiteral("tsDados"));
     EXPECT_EQ(recorder.texts(), QStringList{QString::fromUtf8("Tabela não foi selecionada!")});
+}
+
+TEST_F(PedidoTelaTest, BoxKeysLevelsByArrowsAndTheHeaderLockBothWays)
+{
+    MessageRecorder recorder;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    auto* memo = w<QPlainTextEdit>("MemoObservacao");
+    memo->setFocus();
+    for (const QChar c : QString::fromUtf8("Ação, 1-2!")) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(memo, &tecla);
+    }
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Ao, 12")) << "letters without accents, digits, space, comma";
+
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    digita(QStringLiteral("508"));
+    tecla(Qt::Key_Return);
+    digita(QStringLiteral("1.5x"));
+    EXPECT_EQ(w("EdQuantidade")->text(), QStringLiteral("1,5")) << "a point is a comma; letters are dropped";
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(focado(), QStringLiteral("EdValor"));
+    EXPECT_TRUE(w<QWidget>("GbHistorico")->isVisible());
+    tecla(Qt::Key_Left);
+    EXPECT_TRUE(w<QRadioButton>("RBT4")->isChecked()) << "Left from T1 wraps to T4";
+    EXPECT_EQ(w("EdPorc")->text(), QStringLiteral("2,00"));
+    tecla(Qt::Key_Right);
+    EXPECT_TRUE(w<QRadioButton>("RBT1")->isChecked());
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(linhas(), 1);
+    EXPECT_FALSE(w<QWidget>("GbHistorico")->isVisible());
+    for (const char* nome : {"EdCodigo", "sbConsultaCliente", "DbTabeladePrecos", "RbMatriz"})
+        EXPECT_FALSE(w<QWidget>(nome)->isEnabled()) << nome;
+
+    recorder.answers.enqueue(true);
+    w<QTableView>("DbGrid2")->setFocus();
+    w<QTableView>("DbGrid2")->selectRow(0);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(linhas(), 0);
+    for (const char* nome : {"EdCodigo", "sbConsultaCliente", "DbTabeladePrecos", "RbMatriz"})
+        EXPECT_TRUE(w<QWidget>(nome)->isEnabled()) << nome;
+    EXPECT_TRUE(recorder.texts() == QStringList{"Deseja excluir este iten?"}) << recorder.texts().join('|').toStdString();
 }
