@@ -122,13 +122,18 @@ TFaturamento::TFaturamento(Tdme& modulo, Database& principal, int representante)
     QObject::connect(&lista, &DataSet::reset, &lista, [this] { ConsultaComissaoNF(); });
 }
 
-bool TFaturamento::conecta(TVerSistema sistema, TChecagem& falha)
+bool TFaturamento::executa(TVerSistema sistema, TChecagem& falha,
+                           const std::function<void(Database& db, bool erp)>& comandos)
 {
+    // the selector rests at the ERP after every query, also after an error
+    const auto repouso = qScopeGuard([this] { m_modulo.VerSistema = TVerSistema::vsErpVortan; });
     QString erro;
-    if (m_modulo.GaranteSistema(sistema, erro))
-        return true;
-    falha = {erro, {}};
-    return false;
+    if (!m_modulo.GaranteSistema(sistema, erro)) {
+        falha = {erro, {}};
+        return false;
+    }
+    comandos(m_modulo.ConExt, sistema == TVerSistema::vsErpVortan);
+    return true;
 }
 
 bool TFaturamento::ConsultaFaturamento(const QDate& inicial, const QDate& final_, TChecagem& falha)
@@ -137,18 +142,14 @@ bool TFaturamento::ConsultaFaturamento(const QDate& inicial, const QDate& final_
     falha = ValidaPeriodo(inicial, final_, sistema);
     if (!falha.ok())
         return false;
-    const auto repouso = qScopeGuard([this] { m_modulo.VerSistema = TVerSistema::vsErpVortan; });
-    if (!conecta(sistema, falha))
-        return false;
-    cliente.SetFiltered(false);
-    const bool erp = sistema == TVerSistema::vsErpVortan;
     const SqlParams p{{QStringLiteral("i"), m_representante}, {QStringLiteral("di"), inicial},
                       {QStringLiteral("df"), final_}};
-    Database& db = m_modulo.ConExt;
-    comissoes.Abre(db, erp ? sqlComissoesErp : sqlComissoesCaixa, p);
-    lista.Abre(db, erp ? sqlListaErp : sqlListaCaixa, p);
-    total = db.scalar(erp ? sqlTotalErp : sqlTotalCaixa, p).toDouble();
-    return true;
+    return executa(sistema, falha, [&](Database& db, bool erp) {
+        cliente.SetFiltered(false);
+        comissoes.Abre(db, erp ? sqlComissoesErp : sqlComissoesCaixa, p);
+        lista.Abre(db, erp ? sqlListaErp : sqlListaCaixa, p);
+        total = db.scalar(erp ? sqlTotalErp : sqlTotalCaixa, p).toDouble();
+    });
 }
 
 void TFaturamento::ConsultaComissaoNF()
@@ -174,17 +175,13 @@ bool TFaturamento::ConsultaFaturamentoCliente(const QString& codigo, const QStri
     falha = ValidaCamposCliente(codigo, ano, sistema);
     if (!falha.ok())
         return false;
-    const auto repouso = qScopeGuard([this] { m_modulo.VerSistema = TVerSistema::vsErpVortan; });
-    if (!conecta(sistema, falha))
-        return false;
-    cliente.SetFiltered(false);
-    const bool erp = sistema == TVerSistema::vsErpVortan;
     const SqlParams p{{QStringLiteral("x"), codigo.trimmed().toLongLong()}, {QStringLiteral("d"), ano.trimmed().toInt()}};
-    Database& db = m_modulo.ConExt;
-    cliente.Abre(db, erp ? sqlClienteErp : sqlClienteCaixa, p);
-    totalCliente = db.scalar(erp ? sqlClienteTotalErp : sqlClienteTotalCaixa, p).toDouble();
-    m_fonteCliente = sistema;
-    return true;
+    return executa(sistema, falha, [&](Database& db, bool erp) {
+        cliente.SetFiltered(false);
+        cliente.Abre(db, erp ? sqlClienteErp : sqlClienteCaixa, p);
+        totalCliente = db.scalar(erp ? sqlClienteTotalErp : sqlClienteTotalCaixa, p).toDouble();
+        m_fonteCliente = sistema;
+    });
 }
 
 bool TFaturamento::ImprimeEspelhoNF(bool imprimirDesconto, const QString& logotipo, TRelatorioImpresso& relatorio,
@@ -198,12 +195,11 @@ bool TFaturamento::ImprimeEspelhoNF(bool imprimirDesconto, const QString& logoti
     const qlonglong serie = cliente.FieldValue(QStringLiteral("SERIE")).toLongLong();
     cliente.SetFilter(QStringLiteral("nf = %1").arg(nf));
     cliente.SetFiltered(true);
-    const auto repouso = qScopeGuard([this] { m_modulo.VerSistema = TVerSistema::vsErpVortan; });
-    if (!conecta(m_fonteCliente, falha))
+    const bool leu = executa(m_fonteCliente, falha, [&](Database& db, bool erp) {
+        itens.Abre(db, erp ? sqlItensErp : sqlItensCaixa, {{QStringLiteral("i"), nf}, {QStringLiteral("s"), serie}});
+    });
+    if (!leu)
         return false;
-    const bool erp = m_fonteCliente == TVerSistema::vsErpVortan;
-    itens.Abre(m_modulo.ConExt, erp ? sqlItensErp : sqlItensCaixa,
-               {{QStringLiteral("i"), nf}, {QStringLiteral("s"), serie}});
 
     auto campo = [this](const char* nome) { return cliente.FieldValue(QString::fromLatin1(nome)); };
     relatorio.titulo = QStringLiteral("Espelho de NF");

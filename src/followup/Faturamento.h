@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 // The period check: refused when the final date is before the initial one (by calendar
 // day) or when the period crosses from 2023 into 2024; otherwise `sistema` is the source
 // of both years (up to 2023 the old system, from 2024 the ERP).
@@ -60,7 +62,9 @@ public:
     void GeraExcelFaturamento(const QString& arquivo) const;
 
 private:
-    bool conecta(TVerSistema sistema, TChecagem& falha);
+    // Runs `comandos` on the back office of `sistema`; false with `falha` set when it cannot
+    // be reached.
+    bool executa(TVerSistema sistema, TChecagem& falha, const std::function<void(Database& db, bool erp)>& comandos);
 
     Tdme& m_modulo;
     Database& m_principal;

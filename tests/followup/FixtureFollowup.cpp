@@ -1,9 +1,7 @@
 #include "FixtureFollowup.h"
 
-#include "Settings.h"
 
 #include <QAtomicInt>
-#include <QSettings>
 
 namespace {
 const char* const kErp = R"SQL(
@@ -91,16 +89,7 @@ FollowupTest::~FollowupTest() = default;
 
 void FollowupTest::configura(const QString& host)
 {
-    const QString path = dir.filePath("vortan.ini");
-    QSettings s(path, QSettings::IniFormat);
-    for (const QString secao : {"erp", "legacy"}) {
-        writeProfile(s, secao, (secao == "erp" ? erp : legado).profile());
-        s.setValue(secao + "/first_host", host);
-        s.setValue(secao + "/second_host", host);
-        s.setValue(secao + "/connect_timeout", 2);
-    }
-    s.sync();
-    Settings::load(path);
+    loadBackOfficeSettings(dir.filePath("vortan.ini"), erp, legado, host);
 }
 
 int FollowupTest::liberada(int id)
