@@ -3,10 +3,15 @@
 #include "Session.h"
 #include "Udm.h"
 #include "UdmE.h"
+#include "UnitBoletos.h"
 #include "UnitBrindes.h"
 #include "UnitClienteNovo.h"
+#include "UnitConsultaVerba.h"
 #include "UnitEstoqueBrindes.h"
+#include "UnitItensVendidosClientes.h"
 #include "UnitMenu.h"
+#include "UnitPedidoCarteira.h"
+#include "UnitPublicarNFComissao.h"
 
 void RegistraTelas(TFormMenu& menu)
 {
@@ -16,4 +21,13 @@ void RegistraTelas(TFormMenu& menu)
     menu.registraTela(QStringLiteral("TFormBrindes"),
                       [](QWidget* p) { return new TFormBrindes(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormEstoqueBrindes"), [](QWidget* p) { return new TFormEstoqueBrindes(*dme, p); });
+    menu.registraTela(QStringLiteral("TFormBoletos"), [](QWidget* p) { return new TFormBoletos(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormPedidosCarteira"),
+                      [](QWidget* p) { return new TFormPedidosCarteira(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormItensVendidosClientes"),
+                      [](QWidget* p) { return new TFormItensVendidosClientes(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormConsultaVerba"),
+                      [](QWidget* p) { return new TFormConsultaVerba(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormVerificaNFComissao"),
+                      [](QWidget* p) { return new TFormVerificaNFComissao(*dme, sessao->codigoRep, p); });
 }
