@@ -220,3 +220,16 @@ select sum(quantidade)as quantidade from ViewProdutoCarteira where fk_produto_id
 
 -- ConsultaEstoqueBrindes
 SELECT a.ID AS Codigo, a.Produto, IFNULL(b.Quantidade, 0) - IFNULL(c.Quantidade, 0) AS SaldoEstoque FROM Produto a LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM EstoqueSaldo WHERE fk_Filial_id = 1 AND fk_Almoxarifado_id IN (1, 12) GROUP BY fk_Produto_id) b ON b.fk_Produto_id = a.ID LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM PreFaturamentoItens GROUP BY fk_Produto_id) c ON c.fk_Produto_id = a.ID WHERE a.fk_Familias_ID = 9310 AND a.Ativo = 1 ORDER BY a.Produto;
+
+-- Overdue slips, portfolio, items sold, allowance and commission invoice screens
+
+-- ConsultaVerbas (the three balances in one statement)
+SELECT IFNULL(SUM(CASE WHEN a.data BETWEEN '2026-12-01' AND '2026-12-31' THEN a.Valor END), 0) AS periodo, IFNULL(SUM(CASE WHEN a.data <= '2026-12-13' THEN a.Valor END), 0) AS hoje, IFNULL(SUM(a.Valor), 0) AS agendados FROM Verba a WHERE a.fk_PessoaRepresentante_id = 1 AND a.ativo = 1;
+
+-- ConsultaNFComissaoPendente (the size of the stored PDF, not its bytes)
+select a.id, a.fk_ComissaoPagamento_id, a.fk_PessoaRepresentante_id, a.Representante, a.NomeArquivo, LENGTH(a.Documento) AS Documento, a.fk_TipoStatusNFComissao_id, a.Valor, a.IR, a.Liquido, a.NF from ComissaoPagamentoNota a where a.fk_PessoaRepresentante_id = 1 and a.fk_TipoStatusNFComissao_id  in(1,2);
+
+-- PublicaNFComissao (only a pending row of this representative)
+START TRANSACTION;
+UPDATE ComissaoPagamentoNota SET NomeArquivo = 'NF_000172_ANA_SOUZA.pdf', Documento = X'255044462D312E340A2525454F460A', fk_TipoStatusNFComissao_id = 2 WHERE id = 76 AND fk_PessoaRepresentante_id = 1 AND fk_TipoStatusNFComissao_id = 1;
+ROLLBACK;
