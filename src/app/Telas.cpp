@@ -10,6 +10,7 @@
 #include "UnitEstoqueBrindes.h"
 #include "UnitItensVendidosClientes.h"
 #include "UnitMenu.h"
+#include "UnitPedido.h"
 #include "UnitPedidoCarteira.h"
 #include "UnitPublicarNFComissao.h"
 
@@ -18,6 +19,8 @@ void RegistraTelas(TFormMenu& menu)
     // Menu items of screens not registered here stay disabled.
     menu.registraTela(QStringLiteral("TFormClienteNovo"),
                       [](QWidget* p) { return new TFormClienteNovo(dm->MyConnection1, p); });
+    menu.registraTela(QStringLiteral("TFormPedido"),
+                      [&menu](QWidget* p) { return new TFormPedido(dm->MyConnection1, menu, p); });
     menu.registraTela(QStringLiteral("TFormBrindes"),
                       [](QWidget* p) { return new TFormBrindes(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormEstoqueBrindes"), [](QWidget* p) { return new TFormEstoqueBrindes(*dme, p); });
