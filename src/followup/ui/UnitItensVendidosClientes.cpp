@@ -27,8 +27,9 @@ TFormItensVendidosClientes::TFormItensVendidosClientes(Tdme& modulo, int codigoR
     FormCreate();
     ui->DTIni->setDate(QDate::currentDate());
     ui->DTFim->setDate(QDate::currentDate());
-    if (FormConsultaCliente)
-        FormConsultaCliente->registraDestino(kItensVendidos, this);
+    m_consultaCliente = FormConsultaCliente;
+    if (m_consultaCliente)
+        m_consultaCliente->registraDestino(kItensVendidos, this);
 
     connect(ui->CBConsulta, &QCheckBox::toggled, this, [this] { acao([this] { CBConsultaClick(); }); });
     connect(ui->sbConsultaCliente, &QToolButton::clicked, this, [this] { acao([this] { sbConsultaClienteClick(); }); });
@@ -50,8 +51,8 @@ TFormItensVendidosClientes::TFormItensVendidosClientes(Tdme& modulo, int codigoR
 
 TFormItensVendidosClientes::~TFormItensVendidosClientes()
 {
-    if (FormConsultaCliente)
-        FormConsultaCliente->removeDestino(this);
+    if (m_consultaCliente)
+        m_consultaCliente->removeDestino(this);
 }
 
 void TFormItensVendidosClientes::CBConsultaClick()
@@ -82,10 +83,10 @@ void TFormItensVendidosClientes::ConsultaNomeCliente()
 
 void TFormItensVendidosClientes::sbConsultaClienteClick()
 {
-    if (!FormConsultaCliente)
+    if (!m_consultaCliente)
         return;
-    FormConsultaCliente->origem = kItensVendidos;
-    FormConsultaCliente->Mostra(this);
+    m_consultaCliente->origem = kItensVendidos;
+    m_consultaCliente->Mostra(this);
 }
 
 TAlvoConsultaCliente TFormItensVendidosClientes::alvoConsultaCliente(const QString&)

@@ -5,6 +5,8 @@
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class Tdme;
@@ -34,4 +36,6 @@ private:
     TItensVendidos m_itens;
     DataSource m_fonteItens;
     DataSource m_fonteGrupos;
+    // the lookup may go before this screen at the end of the program
+    QPointer<TFormConsultaCliente> m_consultaCliente;
 };
