@@ -3,14 +3,19 @@
 #include "Session.h"
 #include "Udm.h"
 #include "UdmE.h"
+#include "UnitBoletos.h"
 #include "UnitBrindes.h"
 #include "UnitClienteNovo.h"
 #include "UnitComissoesPagas.h"
 #include "UnitComissoesReceber.h"
+#include "UnitConsultaVerba.h"
 #include "UnitEstoqueBrindes.h"
 #include "UnitFaturamento.h"
+#include "UnitItensVendidosClientes.h"
 #include "UnitMenu.h"
 #include "UnitPedido.h"
+#include "UnitPedidoCarteira.h"
+#include "UnitPublicarNFComissao.h"
 
 void RegistraTelas(TFormMenu& menu)
 {
@@ -29,4 +34,13 @@ void RegistraTelas(TFormMenu& menu)
                       [](QWidget* p) { return new TFormComissoesReceber(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormComissoesPagas"),
                       [](QWidget* p) { return new TFormComissoesPagas(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormBoletos"), [](QWidget* p) { return new TFormBoletos(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormPedidosCarteira"),
+                      [](QWidget* p) { return new TFormPedidosCarteira(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormItensVendidosClientes"),
+                      [](QWidget* p) { return new TFormItensVendidosClientes(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormConsultaVerba"),
+                      [](QWidget* p) { return new TFormConsultaVerba(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormVerificaNFComissao"),
+                      [](QWidget* p) { return new TFormVerificaNFComissao(*dme, sessao->codigoRep, p); });
 }

@@ -111,7 +111,7 @@ bool VerificaLiberacao(const TFatosLiberacao& f)
     return f.recebidas == 1;
 }
 
-TChecagem ValidaCodigoCliente(const QString& codigo)
+TVerificacao ValidaCodigoCliente(const QString& codigo)
 {
     bool ok = false;
     if (codigo.trimmed().toLongLong(&ok) > 0 && ok)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Checagem.h"
+#include "Verificacao.h"
 #include "DataSet.h"
 
 #include <QDate>
@@ -25,7 +25,7 @@ struct TFatosLiberacao {
 bool VerificaLiberacao(const TFatosLiberacao& f);
 
 // A customer code typed for "Consulta Código": a positive integer.
-TChecagem ValidaCodigoCliente(const QString& codigo);
+TVerificacao ValidaCodigoCliente(const QString& codigo);
 
 // Commissions to receive of one representative on the ERP: the release flags recomputed
 // in one transaction (an error leaves them as they were), the instalments due up to a

@@ -82,7 +82,7 @@ const QString TFaturamento::sqlItensCaixa = QStringLiteral(
     " SELECT a.codprod, a.produto, a.unidade, a.quant as Quantidade, a.unit as VlUnitario, (a.unit * a.quant) "
     "AS total  FROM fatpro a  WHERE a.nf = :i AND a.serie = :s ");
 
-TChecagem ValidaPeriodo(const QDate& inicial, const QDate& final_, TVerSistema& sistema)
+TVerificacao ValidaPeriodo(const QDate& inicial, const QDate& final_, TVerSistema& sistema)
 {
     if (final_ < inicial)
         return {QStringLiteral("Data Inicial não pode ser maior que Data Final"), QStringLiteral("DTFinal")};
@@ -98,7 +98,7 @@ TChecagem ValidaPeriodo(const QDate& inicial, const QDate& final_, TVerSistema& 
             QStringLiteral("DTFinal")};
 }
 
-TChecagem ValidaCamposCliente(const QString& codigo, const QString& ano, TVerSistema& sistema)
+TVerificacao ValidaCamposCliente(const QString& codigo, const QString& ano, TVerSistema& sistema)
 {
     const QString obrigatorio = QStringLiteral("É obrigatório o preenchimento do campo [%1]");
     if (!inteiroPositivo(ano))
@@ -122,7 +122,7 @@ TFaturamento::TFaturamento(Tdme& modulo, Database& principal, int representante)
     QObject::connect(&lista, &DataSet::reset, &lista, [this] { ConsultaComissaoNF(); });
 }
 
-bool TFaturamento::executa(TVerSistema sistema, TChecagem& falha,
+bool TFaturamento::executa(TVerSistema sistema, TVerificacao& falha,
                            const std::function<void(Database& db, bool erp)>& comandos)
 {
     // the selector rests at the ERP after every query, also after an error
@@ -136,7 +136,7 @@ bool TFaturamento::executa(TVerSistema sistema, TChecagem& falha,
     return true;
 }
 
-bool TFaturamento::ConsultaFaturamento(const QDate& inicial, const QDate& final_, TChecagem& falha)
+bool TFaturamento::ConsultaFaturamento(const QDate& inicial, const QDate& final_, TVerificacao& falha)
 {
     TVerSistema sistema = TVerSistema::vsErpVortan;
     falha = ValidaPeriodo(inicial, final_, sistema);
@@ -163,7 +163,7 @@ void TFaturamento::ConsultaComissaoNF()
     comissoes.SetFiltered(true);
 }
 
-bool TFaturamento::ConsultaFaturamentoCliente(const QString& codigo, const QString& ano, TChecagem& falha)
+bool TFaturamento::ConsultaFaturamentoCliente(const QString& codigo, const QString& ano, TVerificacao& falha)
 {
     const SqlParams dono{{QStringLiteral("i"), codigo}, {QStringLiteral("r"), m_representante}};
     if (!m_principal.query(sqlDonoCliente, dono).next()) {
@@ -185,7 +185,7 @@ bool TFaturamento::ConsultaFaturamentoCliente(const QString& codigo, const QStri
 }
 
 bool TFaturamento::ImprimeEspelhoNF(bool imprimirDesconto, const QString& logotipo, TRelatorioImpresso& relatorio,
-                                   TChecagem& falha)
+                                   TVerificacao& falha)
 {
     relatorio = TRelatorioImpresso();
     falha = {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Checagem.h"
+#include "Verificacao.h"
 #include "DataSet.h"
 #include "Relatorio.h"
 #include "UdmE.h"
@@ -13,10 +13,10 @@
 // The period check: refused when the final date is before the initial one (by calendar
 // day) or when the period crosses from 2023 into 2024; otherwise `sistema` is the source
 // of both years (up to 2023 the old system, from 2024 the ERP).
-TChecagem ValidaPeriodo(const QDate& inicial, const QDate& final_, TVerSistema& sistema);
+TVerificacao ValidaPeriodo(const QDate& inicial, const QDate& final_, TVerSistema& sistema);
 // The customer-year check: year first, then code, each a positive integer; `sistema` is
 // the source of the year.
-TChecagem ValidaCamposCliente(const QString& codigo, const QString& ano, TVerSistema& sistema);
+TVerificacao ValidaCamposCliente(const QString& codigo, const QString& ano, TVerSistema& sistema);
 
 // Billing history of one representative: the invoices of a period with their total and
 // commission instalments, one customer's invoices of a year with their total, the mirror of
@@ -49,22 +49,22 @@ public:
 
     // False with `falha` set when the period is refused or the back office cannot be
     // reached (lists kept); statement errors throw DbError.
-    bool ConsultaFaturamento(const QDate& inicial, const QDate& final_, TChecagem& falha);
+    bool ConsultaFaturamento(const QDate& inicial, const QDate& final_, TVerificacao& falha);
     // Shows the instalments of the current invoice of the period list (no statement).
     void ConsultaComissaoNF();
     // The ownership check on the main connection comes before anything else.
-    bool ConsultaFaturamentoCliente(const QString& codigo, const QString& ano, TChecagem& falha);
+    bool ConsultaFaturamentoCliente(const QString& codigo, const QString& ano, TVerificacao& falha);
     // The mirror of the current invoice of the customer-year list; false with `falha` set
     // when there is nothing to print or the back office cannot be reached.
     bool ImprimeEspelhoNF(bool imprimirDesconto, const QString& logotipo, TRelatorioImpresso& relatorio,
-                          TChecagem& falha);
+                          TVerificacao& falha);
     // The period list as a spreadsheet; throws PlanilhaError.
     void GeraExcelFaturamento(const QString& arquivo) const;
 
 private:
     // Runs `comandos` on the back office of `sistema`; false with `falha` set when it cannot
     // be reached.
-    bool executa(TVerSistema sistema, TChecagem& falha, const std::function<void(Database& db, bool erp)>& comandos);
+    bool executa(TVerSistema sistema, TVerificacao& falha, const std::function<void(Database& db, bool erp)>& comandos);
 
     Tdme& m_modulo;
     Database& m_principal;

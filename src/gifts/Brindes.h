@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Checagem.h"
+#include "Verificacao.h"
 #include "DataSet.h"
 #include "Database.h"
 
@@ -30,7 +30,7 @@ struct TEntradaBrinde {
 };
 
 // The registration checks in order; the open period is checked by the insert itself.
-TChecagem ValidaBrinde(const TEntradaBrinde& e);
+TVerificacao ValidaBrinde(const TEntradaBrinde& e);
 
 // One gift's row of the balance working table.
 struct TLinhaSaldoBrinde {

@@ -43,7 +43,7 @@ TEST(ValidaPeriodo, SplitsAtTheEndOf2023)
 TEST_F(FollowupTest, BillingOfAnErpPeriodCountsWhatCountsAndReadsInstalmentsOnce)
 {
     TFaturamento f(modulo, principal, 1);
-    TChecagem falha;
+    TVerificacao falha;
     modulo.ConExt.open();  // open on the ERP: no connect
     const quint64 antes = modulo.ConExt.statementCount();
     ASSERT_TRUE(f.ConsultaFaturamento({2024, 3, 1}, {2024, 3, 31}, falha));
@@ -71,7 +71,7 @@ TEST_F(FollowupTest, BillingOfAnErpPeriodCountsWhatCountsAndReadsInstalmentsOnce
 TEST_F(FollowupTest, BillingOfAnOldPeriodReadsTheOldSystemAndLeavesTheSelectorAtTheErp)
 {
     TFaturamento f(modulo, principal, 1);
-    TChecagem falha;
+    TVerificacao falha;
     ASSERT_TRUE(f.ConsultaFaturamento({2022, 1, 1}, {2023, 12, 31}, falha));
     EXPECT_EQ(coluna(f.lista, "NF"), (QList<int>{500, 501, 502}));
     EXPECT_DOUBLE_EQ(f.total, 70);  // 'E' lowers, 'N' adds nothing, the cancelled one is out
@@ -90,7 +90,7 @@ TEST_F(FollowupTest, BillingOfAnOldPeriodReadsTheOldSystemAndLeavesTheSelectorAt
 TEST_F(FollowupTest, CustomerYearChecksOwnershipFirstAndPrintsFromItsListsSource)
 {
     TFaturamento f(modulo, principal, 1);
-    TChecagem falha;
+    TVerificacao falha;
     const quint64 antes = modulo.ConExt.statementCount();
     EXPECT_FALSE(f.ConsultaFaturamentoCliente("101", "2024", falha));
     EXPECT_EQ(falha.mensagem, "Este cliente não pertence a sua base, impossível prosseguir!");

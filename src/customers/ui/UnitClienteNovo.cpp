@@ -96,7 +96,7 @@ void TFormClienteNovo::monta()
     };
     for (const auto& [caixa, verifica] : tamanhos)
         aoSair(caixa, [this, caixa = caixa, verifica = verifica] {
-            if (const TVerificacao v = verifica(caixa->text()); !v.passou()) {
+            if (const TVerificacao v = verifica(caixa->text()); !v.ok()) {
                 foco(caixa);
                 Mensagem(v.mensagem);
             }
@@ -205,7 +205,7 @@ QString TFormClienteNovo::siglaSelecionada() const
 
 bool TFormClienteNovo::avisa(const TVerificacao& v, const QString& titulo, MsgIcon icone)
 {
-    if (v.passou())
+    if (v.ok())
         return false;
     Mensagem(v.mensagem, titulo, icone);
     if (!v.controle.isEmpty())

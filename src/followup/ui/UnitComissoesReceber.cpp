@@ -86,7 +86,7 @@ void TFormComissoesReceber::ConsultaComissoes()
 
 void TFormComissoesReceber::ConsultaComissoesCliente()
 {
-    const TChecagem falha = ValidaCodigoCliente(ui->EdCodigoCliente->text());
+    const TVerificacao falha = ValidaCodigoCliente(ui->EdCodigoCliente->text());
     if (!falha.ok()) {
         Mensagem(falha.mensagem);
         ui->EdCodigoCliente->setFocus();

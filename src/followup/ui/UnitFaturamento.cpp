@@ -66,7 +66,7 @@ TFormFaturamento::TFormFaturamento(Tdme& modulo, Database& principal, int codigo
 
 TFormFaturamento::~TFormFaturamento() = default;
 
-void TFormFaturamento::mostraFalha(const TChecagem& falha)
+void TFormFaturamento::mostraFalha(const TVerificacao& falha)
 {
     if (falha.ok())
         return;
@@ -82,7 +82,7 @@ void TFormFaturamento::mostraObservacoes()
 
 bool TFormFaturamento::ConsultaFaturamento()
 {
-    TChecagem falha;
+    TVerificacao falha;
     bool ok = false;
     {
         CursorOcupado ocupado;
@@ -120,7 +120,7 @@ QString TFormFaturamento::GeraExcelFaturamento(const QString& arquivo)
 
 void TFormFaturamento::ConsultaFaturamentoCliente()
 {
-    TChecagem falha;
+    TVerificacao falha;
     {
         CursorOcupado ocupado;
         if (m_faturamento.ConsultaFaturamentoCliente(ui->EdCodcli->text(), ui->EdAno->text(), falha)) {
@@ -135,7 +135,7 @@ void TFormFaturamento::ConsultaFaturamentoCliente()
 TRelatorioImpresso TFormFaturamento::RLReport1()
 {
     TVerSistema sistema;
-    TChecagem falha = ValidaCamposCliente(ui->EdCodcli->text(), ui->EdAno->text(), sistema);
+    TVerificacao falha = ValidaCamposCliente(ui->EdCodcli->text(), ui->EdAno->text(), sistema);
     TRelatorioImpresso r;
     if (falha.ok())
         m_faturamento.ImprimeEspelhoNF(ui->CbImprimirDesconto->isChecked(), LogotipoRelatorio(), r, falha);

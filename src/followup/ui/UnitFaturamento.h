@@ -29,7 +29,7 @@ public:
     TFaturamento& faturamento() { return m_faturamento; }
 
 private:
-    void mostraFalha(const TChecagem& falha);
+    void mostraFalha(const TVerificacao& falha);
     void mostraObservacoes();
 
     std::unique_ptr<Ui::TFormFaturamento> ui;

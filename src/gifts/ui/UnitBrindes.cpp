@@ -179,7 +179,7 @@ void TFormBrindes::FechaPesquisa()
 
 void TFormBrindes::GravarBrindes()
 {
-    const TChecagem c = ValidaBrinde({ui->EdAno->text(), ui->CBMes->currentText(), ui->EdCodigo->text(),
+    const TVerificacao c = ValidaBrinde({ui->EdAno->text(), ui->CBMes->currentText(), ui->EdCodigo->text(),
                                       ui->EdProduto->text(), ui->EdQuantidade->text()});
     if (!c.ok()) {
         MsgErro(c.mensagem);

@@ -241,3 +241,16 @@ SELECT a.id, (SELECT COUNT(*) FROM viewContasAReceber r WHERE r.IdFilial = a.fk_
 update Comissao set Liberada = CASE WHEN Id IN (1) THEN 1 ELSE 0 END where fk_representante_id = 1 AND Id IN (1,2);
 SELECT SUM(a.ValorComissao) AS COMISSAO, SUM(CASE WHEN a.liberada = 1 THEN a.ValorComissao END) AS LIBERADA FROM Comissao a  LEFT JOIN Faturamento b ON a.fk_Faturamento_id = b.ID WHERE a.fk_Representante_id = 1 AND ((b.fk_PessoaCliente_id = 1001) OR (a.PessoaIdSisAntigo = 1001)) AND a.Status <> 2 ;
 ROLLBACK;
+
+-- Overdue slips, portfolio, items sold, allowance and commission invoice screens
+
+-- ConsultaVerbas (the three balances in one statement)
+SELECT IFNULL(SUM(CASE WHEN a.data BETWEEN '2026-12-01' AND '2026-12-31' THEN a.Valor END), 0) AS periodo, IFNULL(SUM(CASE WHEN a.data <= '2026-12-13' THEN a.Valor END), 0) AS hoje, IFNULL(SUM(a.Valor), 0) AS agendados FROM Verba a WHERE a.fk_PessoaRepresentante_id = 1 AND a.ativo = 1;
+
+-- ConsultaNFComissaoPendente (the size of the stored PDF, not its bytes)
+select a.id, a.fk_ComissaoPagamento_id, a.fk_PessoaRepresentante_id, a.Representante, a.NomeArquivo, LENGTH(a.Documento) AS Documento, a.fk_TipoStatusNFComissao_id, a.Valor, a.IR, a.Liquido, a.NF from ComissaoPagamentoNota a where a.fk_PessoaRepresentante_id = 1 and a.fk_TipoStatusNFComissao_id  in(1,2);
+
+-- PublicaNFComissao (only a pending row of this representative)
+START TRANSACTION;
+UPDATE ComissaoPagamentoNota SET NomeArquivo = 'NF_000172_ANA_SOUZA.pdf', Documento = X'255044462D312E340A2525454F460A', fk_TipoStatusNFComissao_id = 2 WHERE id = 76 AND fk_PessoaRepresentante_id = 1 AND fk_TipoStatusNFComissao_id = 1;
+ROLLBACK;
