@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
+#include <QTabBar>
 
 #include <optional>
 
@@ -56,6 +57,8 @@ void TFormClienteNovo::monta()
     ui->DBGrid1->setModel(&m_fonteClientesNovos);
     ui->DBGrid2->setModel(&m_fonteCidades);
     ui->DBGrid2->installEventFilter(this);
+    // Only one page shows at a time: Tab goes round the page's controls, never its tab.
+    ui->PageControl1->tabBar()->setFocusPolicy(Qt::ClickFocus);
 
     connect(ui->btnNovo, &QPushButton::clicked, this, [this] {
         acao([this] {
@@ -153,6 +156,7 @@ void TFormClienteNovo::FormActivate()
     }
     CodigoMunicipio = 0;
     mostraPagina(ui->tsConsulta);
+    foco(ui->DBGrid1);
 }
 
 void TFormClienteNovo::ConsultaClientesNovos()
