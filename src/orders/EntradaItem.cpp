@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Session.h"
 #include "SilentAbort.h"
+#include "TotaisPedido.h"
 #include "UGeral.h"
 
 #include <QSqlQuery>
@@ -305,4 +306,16 @@ bool EntradaItem::MarcaItemBonificado(int registro)
         m_itens.CarregaTempItensPedido();
         return false;
     }
+}
+
+void EntradaItem::SomaItens()
+{
+    if (Totais)
+        Totais->SomaItens();
+}
+
+void EntradaItem::RecalculaPedido()
+{
+    if (Totais)
+        Totais->RecalculaPedido();
 }

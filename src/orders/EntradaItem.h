@@ -9,6 +9,7 @@
 #include <functional>
 
 struct Sessao;
+class TotaisPedido;
 
 // The quantity and fraction rules of a product and a representative.
 TVerificacao ValidaVendaFracionada(const QString& libVendeFracao, double quantidade);
@@ -46,10 +47,10 @@ public:
     // Toggles the grid mark "X" of the working item at `registro`; true when it changed.
     bool MarcaItemBonificado(int registro);
 
-    // Totals of the working items and the order's recalculation come with the totals
-    // work; open for now.
-    void SomaItens() {}
-    void RecalculaPedido() {}
+    // The order's totals, refreshed after each change of the items; none in tests of entry alone.
+    TotaisPedido* Totais = nullptr;
+    void SomaItens();
+    void RecalculaPedido();
 
     static constexpr const char* kMsgQuantidadeInvalida = "Quantidade inválida, verifique!";
     static constexpr const char* kMsgDuplicado = "Erro de item duplicado, um dos items deve estar como bonificado! = ";

@@ -115,6 +115,23 @@ struct EstadoPedido {
     QString EdPorc;
     QString Lttd = QStringLiteral("Produto");
 
+    // Total boxes of the items page, as shown ("0.00").
+    QString EdValorProdutos;
+    QString EdDesconto = QStringLiteral("0,00");
+    QString EdVerba;
+    QString DBComissao;
+    QString EdPromotor;
+    QString EdJuros;
+    QString EdDescontoBoleto;
+    QString EdImpostos;
+    QString EdTotalST;
+    QString EdTotalIPI;
+    QString EdValorTotal;
+    QString EdPeso;
+    QString EdVolume;
+    QString EdValorFreteFob;
+    QString EdPercFreteFob;
+
     // The control an operation asks to focus; the screen takes it and clears it.
     QString foco;
 

@@ -1,0 +1,328 @@
+#include "TotaisPedido.h"
+
+#include "Database.h"
+#include "Formato.h"
+#include "Messages.h"
+#include "Session.h"
+#include "SilentAbort.h"
+#include "UnitCalculoFretePedido.h"
+
+#include <QSqlQuery>
+
+namespace {
+const QString kSqlPesoVolume = QStringLiteral(
+    "SELECT SUM(a.QUANTIDADE * b.peso)AS Peso, SUM(a.QUANTIDADE * b.Volume)AS volume FROM temp_itens_pedido a \n"
+    "INNER JOIN Produto b ON b.Codigo = a.CODIGO\n"
+    "WHERE a.ID_REPRESENTANTE = :i");
+// The rows of one multi-row UPDATE: "+ 0e0" keeps every value a DOUBLE across the union.
+const QString kSqlLinhaDesconto =
+    QStringLiteral("SELECT :i%1 AS id, :d%1 + 0e0 AS desconto, :b%1 + 0e0 AS base, :s%1 + 0e0 AS st, :v%1 + 0e0 AS vlipi");
+const QString kSqlDescontos = QStringLiteral(
+    "UPDATE temp_itens_pedido t JOIN (%1) v ON v.id = t.id SET t.DESCONTO = v.desconto, t.BasePisCofins = v.base, "
+    "t.VLSubTributaria = v.st, t.VLIPI = v.vlipi");
+const QString kSqlLinhaVerba = QStringLiteral("SELECT :i%1 AS id, :v%1 + 0e0 AS verba");
+const QString kSqlVerbas = QStringLiteral("UPDATE temp_itens_pedido t JOIN (%1) v ON v.id = t.id SET t.VERBA = v.verba");
+
+double campo(const DataSet& ds, int registro, const char* nome)
+{
+    return ds.Value(registro, QString::fromLatin1(nome)).toDouble();
+}
+
+// Rounded as the box or the working column shows it.
+double arredondado(double valor, const QString& mascara)
+{
+    return StrToFloat(FormatFloat(mascara, valor, FormatoUS()), FormatoUS());
+}
+
+QString dois(double valor) { return FormatFloat(QStringLiteral("0.00"), valor); }
+
+QString motivo(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->text();
+    return QString::fromUtf8(e.what());
+}
+}  // namespace
+
+SomaPedido SomaLinhas(const DataSet& ds)
+{
+    SomaPedido s;
+    double lucroColuna = 0;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        const double q = campo(ds, r, "QUANTIDADE");
+        const double bruto = q * campo(ds, r, "VALOR");
+        const double icms = campo(ds, r, "ICMS"), pis = campo(ds, r, "PIS"), cofins = campo(ds, r, "COFINS");
+        const double ir = campo(ds, r, "IR"), csll = campo(ds, r, "CSLL");
+        s.quantidade += q;
+        s.valor += bruto;
+        s.verba += campo(ds, r, "VERBA");
+        s.custo += campo(ds, r, "CUSTO");
+        s.icms += icms;
+        s.pis += pis;
+        s.cofins += cofins;
+        s.ir += ir;
+        s.csll += csll;
+        s.frete += campo(ds, r, "FRETE");
+        s.VLSubTributaria += campo(ds, r, "VLSubTributaria");
+        s.vlipi += campo(ds, r, "VLIPI");
+        s.desconto += campo(ds, r, "DESCONTO");
+        s.p_desc_boleto += campo(ds, r, "P_DESC_BOLETO");
+        s.promotor += campo(ds, r, "PROMOTOR") * bruto / 100;
+        s.comissao += bruto * campo(ds, r, "P_COMISSAO") / 100;
+        s.lucro += campo(ds, r, "P_LUCRO") * bruto / 100;
+        s.juros += campo(ds, r, "JUROS") * bruto / 100;
+        s.impostos += (icms + pis + cofins + ir + csll) * bruto / 100;
+        lucroColuna += campo(ds, r, "LUCRO");
+    }
+    s.porc_lucro = s.valor != 0 ? lucroColuna / s.valor * 100 : 0;
+    return s;
+}
+
+ComissaoPedido CalculaComissaoPedido(const EstadoPedido& e)
+{
+    const double comissao = NumeroCaixa(e.DBComissao);
+    const double produtos = NumeroCaixa(e.EdValorProdutos);
+    const double desconto = NumeroCaixa(e.EdDesconto);
+    ComissaoPedido c;
+    c.comissao = comissao;
+    if (desconto > 0)
+        c.comissao = produtos > 0 ? comissao - comissao * (desconto / produtos * 100) / 100 : 0;
+    const double liquido = produtos - desconto;
+    c.porcentagem = liquido > 0 ? c.comissao / liquido * 100 : 0;
+    return c;
+}
+
+TVerificacao ValidaPedidoMinimo(const EstadoPedido& e, const Sessao& s, double total)
+{
+    if (e.cbBonificado || s.PedidoMinimo <= total)
+        return {};
+    return {QString::fromUtf8("Pedido Mínimo permitido no valor de ") + dois(s.PedidoMinimo), {}};
+}
+
+QString ValidaEntregaDireta(const EstadoPedido& e, double liquido)
+{
+    if (liquido >= e.ValorMinimoEntregaDireta || !e.CBEntregaDireta)
+        return {};
+    return QString::fromUtf8("Cliente com condição de Entrega Direta. Para acontecer o faturamento a soma dos pedidos "
+                             "para este cliente precisa ter valor mínimo de: ") +
+           dois(e.ValorMinimoEntregaDireta);
+}
+
+TotaisPedido::TotaisPedido(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, ItensTemp& itens,
+                           Database& db)
+    : m_e(estado), m_s(sessao), m_preco(preco), m_itens(itens), m_db(db), m_calculo(preco.contexto().lookups())
+{
+}
+
+void TotaisPedido::SomaItens()
+{
+    try {
+        if (!m_itens.itens().Active())
+            m_itens.CarregaTempItensPedido();
+        const SomaPedido s = SomaLinhas(m_itens.itens());
+        m_e.EdValorProdutos = dois(s.valor);
+        m_e.EdVerba = dois(s.verba);
+        m_e.DBComissao = dois(s.comissao);
+        m_e.EdPromotor = dois(s.promotor);
+        m_e.EdJuros = dois(s.juros);
+        m_e.EdDescontoBoleto = dois(s.valor * m_e.EdPorcDescBoleto / 100);
+        m_e.EdImpostos = dois(s.impostos);
+        m_e.EdTotalST = dois(s.VLSubTributaria);
+        m_e.EdTotalIPI = dois(s.vlipi);
+        m_e.EdValorTotal = dois(s.VLSubTributaria + s.valor + s.vlipi - s.desconto);
+        m_e.VerbaPedido = NumeroCaixa(m_e.EdVerba);
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro SomaItens ") + motivo(e));
+    }
+}
+
+QList<TotaisPedido::Linha> TotaisPedido::linhas() const
+{
+    const DataSet& ds = m_itens.itens();
+    QList<Linha> out;
+    for (int r = 0; r < ds.RecordCount(); ++r) {
+        Linha l;
+        l.id = ds.Value(r, QStringLiteral("id")).toLongLong();
+        l.codigo = ds.Value(r, QStringLiteral("CODIGO")).toLongLong();
+        l.quantidade = campo(ds, r, "QUANTIDADE");
+        l.valor = campo(ds, r, "VALOR");
+        l.desconto = campo(ds, r, "DESCONTO");
+        l.basePisCofins = campo(ds, r, "BasePisCofins");
+        l.st = campo(ds, r, "VLSubTributaria");
+        l.vlIpi = campo(ds, r, "VLIPI");
+        out.append(l);
+    }
+    return out;
+}
+
+void TotaisPedido::AplicaDescontoItens()
+{
+    try {
+        if (!m_itens.itens().Active())
+            m_itens.CarregaTempItensPedido();
+        const DataSet& ds = m_itens.itens();
+        // An emptied box counts as no discount, so stale item discounts are cleared.
+        const double produtos = NumeroCaixa(m_e.EdValorProdutos);
+        const double fracao = produtos > 0 ? NumeroCaixa(m_e.EdDesconto) / produtos : 0;
+        QList<Linha> ls = linhas();
+        double soma = 0;
+        for (int r = 0; r < ls.size(); ++r) {
+            Linha& l = ls[r];
+            const double unitario = l.valor * fracao;
+            l.desconto = arredondado(unitario, QStringLiteral("0.00")) * l.quantidade;
+            l.basePisCofins = TPrecoVenda::BasePisCofins(l.valor - unitario, l.quantidade, campo(ds, r, "ICMS"),
+                                                         campo(ds, r, "PercRedBCIcms"), campo(ds, r, "PIS"));
+            l.st = 0;
+            if (m_preco.RetMvaProduto(l.codigo, m_e.EdEstado) > 0) {
+                const double liquido = l.quantidade > 0 ? l.valor - l.desconto / l.quantidade : l.valor;
+                l.st = m_preco.RetValorStItem(m_e.EstadoOrigem, m_e.EdEstado, m_e.cliente(), l.codigo,
+                                              l.quantidade * liquido);
+            }
+            l.vlIpi = campo(ds, r, "IPI") * (l.valor * l.quantidade - l.desconto) / 100;
+            soma += l.desconto;
+        }
+        gravaDescontos(ls);
+        m_pendentes = ls;
+        m_e.EdDesconto = dois(soma);
+    } catch (const SilentAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro AplicaDescontoItens ") + motivo(e));
+    }
+}
+
+void TotaisPedido::gravaDescontos(const QList<Linha>& ls)
+{
+    if (ls.isEmpty())
+        return;
+    QStringList selects;
+    SqlParams p;
+    for (int n = 0; n < ls.size(); ++n) {
+        const QString k = QString::number(n);
+        selects.append(kSqlLinhaDesconto.arg(n));
+        p.insert(QStringLiteral("i") + k, ls[n].id);
+        p.insert(QStringLiteral("d") + k, ls[n].desconto);
+        p.insert(QStringLiteral("b") + k, ls[n].basePisCofins);
+        p.insert(QStringLiteral("s") + k, ls[n].st);
+        p.insert(QStringLiteral("v") + k, ls[n].vlIpi);
+    }
+    m_db.execute(kSqlDescontos.arg(selects.join(QStringLiteral(" UNION ALL "))), p);
+}
+
+double TotaisPedido::verbaItem(int r, const Linha& l)
+{
+    const DataSet& ds = m_itens.itens();
+    ContextoPedido& ctx = m_preco.contexto();
+    const qint64 cliente = m_e.cliente();
+    const int tabela = ds.Value(r, QStringLiteral("CODIGO_TABELA")).toInt();
+    CalculaPrecoVendaParams p;
+    p.TipoFrete = m_e.CBFreteContaCliente ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
+    p.ManterPorcFrete = m_e.CBFreteContaCliente ? m_e.EdManterCusto : 0;
+    p.PedidoBonif = m_e.cbBonificado ? TPedBonificadoOuBrindes::tpbobSim : TPedBonificadoOuBrindes::tpbobNao;
+    p.IsentaCustoPromotor =
+        m_e.CBIsentarCustoPromotorPedido ? TIsentaCustoPromotor::ticpSim : TIsentaCustoPromotor::ticpNao;
+    p.Filial = m_e.RbMatriz ? TFilial::tfMatriz : TFilial::tfNenhum;
+    p.PorcJuros = m_e.DbJuros;
+    p.rAlIcms = m_preco.RetAlIcms(TFilial::tfMatriz, m_e.EdEstado);
+    p.PorcClienteAcrescimoTabela = ctx.porcAcrescimo(cliente);
+    p.UsaTTD = ds.Value(r, QStringLiteral("UsaTTD")).toInt() == 1;
+    p.ClassficacaoFiscal = ds.Value(r, QStringLiteral("Classificao_Fiscal")).toInt();
+    p.IdProduto = l.codigo;
+    p.IdCliente = cliente;
+    // The item's own list version and ST, not those of whatever product was priced last.
+    const QList<TabelaPrecoRow> rows = ctx.linhasProduto(tabela, l.codigo);
+    p.idVersaoTabela = rows.isEmpty() ? m_e.Versao : rows.first().versao;
+    p.ValorST = l.st;
+    p.rCusto = campo(ds, r, "CUSTO");
+    p.rComissao = campo(ds, r, "P_COMISSAO");
+    p.rLucro = campo(ds, r, "P_LUCRO");
+    p.rCustoFixo = campo(ds, r, "CUSTO_FIXO");
+    p.rAlPis = campo(ds, r, "PIS");
+    p.rAlCofins = campo(ds, r, "COFINS");
+    p.rAlIpi = campo(ds, r, "IPI");
+    p.rIR = campo(ds, r, "IR");
+    p.rCsll = campo(ds, r, "CSLL");
+    p.rAlFrete = campo(ds, r, "FRETE");
+    p.pCPromotor = campo(ds, r, "PROMOTOR");
+    p.PDescontoFrete = m_preco.RetPorcDescontoFrete(cliente);
+    p.rPorcComissaoSubordinada = m_s.PorcComissaoSubordinada;
+    p.Tributacao = ctx.tributacao(cliente);
+    p.ClienteCodicaoEspecialTributacao = ctx.condicaoEspecial(cliente);
+    p.TipoMovimento = TTipoMovimento::tmSaida;
+    p.LiberaCalculoVerba = m_preco.RetLiberaCalculoVerba(l.codigo, tabela);
+    p.ValorLiquidoDigitado = l.quantidade > 0 ? l.valor - l.desconto / l.quantidade : l.valor;
+    p.Quantidade = l.quantidade;
+    p.PorcDescontoBoleto = campo(ds, r, "P_DESC_BOLETO");
+    p.BuscaAjusteConsumidorFinal = TBuscaAjusteConsumidorFinal::tbacfNao;
+    p.TipoSistema = TTipoSistema::tsForcaVendas;
+    return arredondado(m_calculo.CalculaPrecoVenda(p).ValorVerba, QStringLiteral("0.000"));
+}
+
+void TotaisPedido::RecalculaVerbaItens()
+{
+    try {
+        if (!m_itens.itens().Active())
+            m_itens.CarregaTempItensPedido();
+        // Discounts just written are not read back: the rows in memory carry them.
+        QList<Linha> ls = m_pendentes.size() == m_itens.itens().RecordCount() ? m_pendentes : linhas();
+        m_pendentes.clear();
+        if (ls.isEmpty())
+            return;
+        QStringList selects;
+        SqlParams p;
+        for (int n = 0; n < ls.size(); ++n) {
+            selects.append(kSqlLinhaVerba.arg(n));
+            p.insert(QStringLiteral("i%1").arg(n), ls[n].id);
+            p.insert(QStringLiteral("v%1").arg(n), verbaItem(n, ls[n]));
+        }
+        m_db.execute(kSqlVerbas.arg(selects.join(QStringLiteral(" UNION ALL "))), p);
+    } catch (const SilentAbort&) {
+        m_itens.CarregaTempItensPedido();
+        throw;
+    } catch (const std::exception& e) {
+        Mensagem(QStringLiteral("Erro RecalculaVerbaItens ") + motivo(e));
+    }
+    m_itens.CarregaTempItensPedido();
+}
+
+void TotaisPedido::RecalculaPedido()
+{
+    AplicaDescontoItens();
+    RecalculaVerbaItens();
+    SomaItens();
+}
+
+void TotaisPedido::AtualizaTotais()
+{
+    CalPesoVolume();
+    RecalculaPedido();
+    CalculaFreteFob();
+}
+
+void TotaisPedido::CalPesoVolume()
+{
+    try {
+        QSqlQuery q = m_db.query(kSqlPesoVolume, {{"i", m_s.codigoRep}});
+        const bool linha = q.next();
+        m_e.EdPeso = dois(linha ? q.value(0).toDouble() : 0);
+        m_e.EdVolume = dois(linha ? q.value(1).toDouble() : 0);
+    } catch (const DbError& e) {
+        Mensagem(QString::fromUtf8("Erro função CalPesoVolume ") + e.text());
+    }
+}
+
+void TotaisPedido::CalculaFreteFob()
+{
+    const double liquido = NumeroCaixa(m_e.EdValorProdutos) - NumeroCaixa(m_e.EdDesconto);
+    double valor = 0;
+    if (m_e.CBFreteContaCliente) {
+        double frete = 0;
+        CalFretePedido(m_db, m_e.DBLTransportadora, m_e.cliente(), m_e.IdMunicipio, liquido, NumeroCaixa(m_e.EdPeso),
+                       1, frete);
+        valor = frete;
+    }
+    m_e.EdValorFreteFob = dois(valor);
+    m_e.EdPercFreteFob = dois(valor > 0 && liquido > 0 ? valor * 100 / liquido : 0);
+}
