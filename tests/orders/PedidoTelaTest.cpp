@@ -229,3 +229,32 @@ TEST_F(PedidoTelaTest, BoxKeysLevelsByArrowsAndTheHeaderLockBothWays)
         EXPECT_TRUE(w<QWidget>(nome)->isEnabled()) << nome;
     EXPECT_TRUE(recorder.texts() == QStringList{"Deseja excluir este iten?"}) << recorder.texts().join('|').toStdString();
 }
+
+TEST_F(PedidoTelaTest, TotalsFollowTheItemsAndADiscountIsSpreadOnLeavingItsBox)
+{
+    MessageRecorder recorder;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    w<QComboBox>("DbPrazo")->hidePopup();
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    EXPECT_EQ(w("EdValorProdutos")->text(), QStringLiteral("0,00"));
+    item(QStringLiteral("503"), QStringLiteral("3"));
+    const double produtos = db.scalar(QStringLiteral("select sum(QUANTIDADE * VALOR) from temp_itens_pedido")).toDouble();
+    EXPECT_EQ(w("EdValorProdutos")->text(), FormatFloat(QStringLiteral("0.00"), produtos));
+    EXPECT_EQ(w<QPushButton>("btnAtualizarTotais")->text(), QStringLiteral("At. Verbas"));
+
+    w("EdDesconto")->setFocus();
+    w("EdDesconto")->clear();
+    digita(QStringLiteral("5,00"));
+    w<QTableView>("DbGrid2")->setFocus();
+    const double desconto = db.scalar(QStringLiteral("select sum(DESCONTO) from temp_itens_pedido")).toDouble();
+    EXPECT_GT(desconto, 0);
+    EXPECT_EQ(w("EdDesconto")->text(), FormatFloat(QStringLiteral("0.00"), desconto));
+
+    w("EdValorTotal")->setFocus();
+    EXPECT_EQ(focado(), QStringLiteral("DbGrid2"));
+    QTest::mouseClick(w<QPushButton>("btnAtualizarTotais"), Qt::LeftButton);
+    EXPECT_NE(w("EdPeso")->text(), QStringLiteral("0,00")) << "the weight is computed by At. Verbas";
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+}

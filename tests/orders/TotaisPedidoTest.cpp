@@ -195,9 +195,12 @@ TEST_F(OrdersTest, WeightVolumeAndCustomerFreight)
                                QStringLiteral("select sum(a.QUANTIDADE * b.peso) as p from temp_itens_pedido a join "
                                               "Produto b on b.Codigo = a.CODIGO where a.ID_REPRESENTANTE = :i"),
                                sessao.codigoRep, "p");
-    EXPECT_EQ(o.e.EdPeso, FormatFloat(QStringLiteral("0.00"), peso));
+    EXPECT_EQ(o.e.EdPeso, QStringLiteral("37,50"));
+    EXPECT_EQ(o.e.EdVolume, QStringLiteral("0,12"));
+    EXPECT_EQ(peso, 37.5);
     double frete = 0;
     CalFretePedido(db, 1, 1001, 0, 90, peso, 1, frete);
+    EXPECT_GT(frete, 0) << "the fixture prices this freight";
     EXPECT_EQ(o.e.EdValorFreteFob, FormatFloat(QStringLiteral("0.00"), frete));
     EXPECT_EQ(o.e.EdPercFreteFob, FormatFloat(QStringLiteral("0.00"), frete > 0 ? frete * 100 / 90 : 0));
 }

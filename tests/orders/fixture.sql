@@ -52,3 +52,7 @@ INSERT INTO PessoaRepresentanteTransportadora (fk_PessoaRepresentante_id, fk_Pes
  (7, 14), (7, 1);
 INSERT INTO pedido (id_cliente, status, id_representante, FreteContaCliente) VALUES
  (1007, 'G', 7, 1), (1009, 'E', 7, 1);
+
+-- Weight and volume of the products typed in orders.
+INSERT INTO Produto (Codigo, Descricao, un, peso, Volume) VALUES
+ (501, 'Produto 501', 'CX', 12.5, 0.04), (503, 'Produto 503', 'CX', 6.25, 0.02), (507, 'Produto 507', 'CX', 3, 0.01);

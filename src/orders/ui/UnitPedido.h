@@ -4,6 +4,7 @@
 #include "ContextoPedido.h"
 #include "DataSet.h"
 #include "EntradaItem.h"
+#include "TotaisPedido.h"
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
 #include "UnitConsultaProduto.h"
@@ -81,6 +82,9 @@ private:
     void porQuePreco(bool daGrade);
     void mostraItem();
     void lerItem();
+    void mostraTotais();
+    // Leaving the discount box, or "At. Verbas".
+    void recalculaTotais(bool completo);
     // The order's pricing context, loaded again when the customer or the list changes.
     void preparaContexto();
     void aplicaFoco();
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<ContextoCarregado> m_contexto;
     std::unique_ptr<PrecoItem> m_preco;
     std::unique_ptr<EntradaItem> m_entrada;
+    std::unique_ptr<TotaisPedido> m_totais;
     MemDataSet m_tabelas;
     DataSource m_fonteTabelas{&m_tabelas};
     MemDataSet m_prazos;

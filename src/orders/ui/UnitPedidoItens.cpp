@@ -82,6 +82,38 @@ void TFormPedido::ligaItens()
     connect(p.BitBtn17, &QPushButton::clicked, this, [this] { acao([this] { marcaItem(); }); });
     connect(p.DbGrid2, &QAbstractItemView::doubleClicked, this, [this] { acao([this] { marcaItem(); }); });
     connect(p.BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+    // The read-only sums pass the focus on to the items.
+    for (QLineEdit* soma : {p.EdValorProdutos, p.EdTotalST, p.EdTotalIPI, p.EdValorTotal})
+        aoEntrar(soma, [this] { m_pagItens->ui->DbGrid2->setFocus(); });
+    aoSair(p.EdDesconto, [this] { recalculaTotais(false); });
+    connect(p.btnAtualizarTotais, &QPushButton::clicked, this, [this] { acao([this] { recalculaTotais(true); }); });
+}
+
+void TFormPedido::recalculaTotais(bool completo)
+{
+    lerItem();
+    preparaContexto();
+    if (completo)
+        m_totais->AtualizaTotais();
+    else
+        m_totais->RecalculaPedido();
+    mostraTotais();
+}
+
+void TFormPedido::mostraTotais()
+{
+    auto& p = *m_pagItens->ui;
+    const std::pair<QLineEdit*, const QString*> caixas[] = {
+        {p.EdValorProdutos, &m_e.EdValorProdutos}, {p.EdDesconto, &m_e.EdDesconto},
+        {p.EdVerba, &m_e.EdVerba},                 {p.DBComissao, &m_e.DBComissao},
+        {p.EdPromotor, &m_e.EdPromotor},           {p.EdJuros, &m_e.EdJuros},
+        {p.EdDescontoBoleto, &m_e.EdDescontoBoleto}, {p.EdImpostos, &m_e.EdImpostos},
+        {p.EdTotalST, &m_e.EdTotalST},             {p.EdTotalIPI, &m_e.EdTotalIPI},
+        {p.EdValorTotal, &m_e.EdValorTotal},       {p.EdPeso, &m_e.EdPeso},
+        {p.EdVolume, &m_e.EdVolume},               {p.EdValorFreteFob, &m_e.EdValorFreteFob},
+        {p.EdPercFreteFob, &m_e.EdPercFreteFob}};
+    for (const auto& [caixa, texto] : caixas)
+        caixa->setText(texto->isEmpty() ? QStringLiteral("0,00") : *texto);
 }
 
 bool TFormPedido::eventFilterItens(QObject* watched, QKeyEvent* k)
@@ -119,12 +151,15 @@ void TFormPedido::preparaContexto()
     if (m_contexto && m_contexto->tabela() == m_e.CodigoTabela && m_contexto->cliente() == cliente)
         return;
     m_entrada.reset();
+    m_totais.reset();
     m_preco.reset();
     m_contexto = std::make_unique<ContextoCarregado>(m_db, m_e.CodigoTabela, cliente);
     m_preco = std::make_unique<PrecoItem>(m_e, m_s, *m_contexto);
     m_entrada = std::make_unique<EntradaItem>(m_e, m_s, *m_preco, m_itens, m_db);
     m_entrada->BloqueiaCabecalho = [this] { BloqueiaCabecalho(); };
     m_entrada->MostraDados = [this] { mostraDados(); };
+    m_totais = std::make_unique<TotaisPedido>(m_e, m_s, *m_preco, m_itens, m_db);
+    m_entrada->Totais = m_totais.get();
 }
 
 void TFormPedido::entraItens()
@@ -277,6 +312,7 @@ void TFormPedido::excluiItem(bool teclaDelete)
         return;
     if (teclaDelete)
         m_entrada->RecalculaPedido();
+    mostraTotais();
     const int ultimo = m_itens.itens().RecordCount() - 1;
     if (ultimo >= 0)
         m_pagItens->ui->DbGrid2->selectRow(ultimo);
@@ -301,6 +337,7 @@ void TFormPedido::lerItem()
     m_e.EdQuantidade = p.EdQuantidade->text();
     m_e.EdValor = p.EdValor->text();
     m_e.EdPorc = p.EdPorc->text();
+    m_e.EdDesconto = p.EdDesconto->text();
 }
 
 void TFormPedido::mostraItem()
@@ -315,4 +352,5 @@ void TFormPedido::mostraItem()
     p.Lttd->setText(m_e.Lttd);
     const QList<QRadioButton*> niveis{p.RBT1, p.RBT2, p.RBT3, p.RBT4};
     niveis[qBound(1, m_e.NivelPreco, 4) - 1]->setChecked(true);
+    mostraTotais();
 }
