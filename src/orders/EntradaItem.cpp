@@ -96,14 +96,6 @@ EntradaItem::EntradaItem(EstadoPedido& estado, const Sessao& sessao, PrecoItem& 
 
 namespace {
 // Shows a failed check and asks for its control; true when it passed.
-bool passa(const TVerificacao& v, EstadoPedido& e)
-{
-    if (v.ok())
-        return true;
-    Mensagem(v.mensagem);
-    e.foco = v.controle;
-    return false;
-}
 }  // namespace
 
 bool EntradaItem::ValidaQuantidade()

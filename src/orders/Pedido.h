@@ -84,6 +84,11 @@ struct EstadoPedido {
     bool CBIsentarCustoPromotorPedido = false;
     bool RbMatriz = true;
     int DBLTransportadora = 0;  // key of the chosen carrier
+    QString DBLTransportadoraNome;  // its name, from the same combo row
+    bool cbId = false;
+    QString MemoObservacao;
+    QString EdCodigoPedidoFornecedor;
+    QString EdObsCustoDescarba;
 
     // Customer boxes and what the header shows.
     QString EdRazaoSocial;
@@ -141,3 +146,6 @@ struct EstadoPedido {
 
 // A box's text as a number in the Brazilian format; 0 when empty or not a number.
 double NumeroCaixa(const QString& texto);
+
+// Shows a refused check's message and asks for its control's focus; true when it passed.
+bool passa(const TVerificacao& v, EstadoPedido& e);

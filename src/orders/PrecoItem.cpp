@@ -16,6 +16,15 @@ double NumeroCaixa(const QString& texto)
     }
 }
 
+bool passa(const TVerificacao& v, EstadoPedido& e)
+{
+    if (v.ok())
+        return true;
+    Mensagem(v.mensagem);
+    e.foco = v.controle;
+    return false;
+}
+
 PrecoItem::PrecoItem(EstadoPedido& estado, const Sessao& sessao, ContextoPedido& contexto)
     : m_e(estado), m_s(sessao), m_ctx(contexto), m_preco(contexto.lookups()), m_st(contexto.lookups())
 {

@@ -266,7 +266,12 @@ void TotaisPedido::RecalculaVerbaItens()
         if (!m_itens.itens().Active())
             m_itens.CarregaTempItensPedido();
         // Discounts just written are not read back: the rows in memory carry them.
-        QList<Linha> ls = m_pendentes.size() == m_itens.itens().RecordCount() ? m_pendentes : linhas();
+        QList<Linha> ls = linhas();
+        bool mesmas = m_pendentes.size() == ls.size();
+        for (int n = 0; mesmas && n < ls.size(); ++n)
+            mesmas = m_pendentes[n].id == ls[n].id;
+        if (mesmas)
+            ls = m_pendentes;
         m_pendentes.clear();
         if (ls.isEmpty())
             return;

@@ -63,6 +63,7 @@ public:
     void AtualizaTotais();
     void CalPesoVolume();
     void CalculaFreteFob();
+    ContextoPedido& contexto() { return m_preco.contexto(); }
 
 private:
     struct Linha {
