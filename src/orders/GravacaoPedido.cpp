@@ -277,5 +277,4 @@ void GravacaoPedido::LimpaTela()
     // Only now: a failed save leaves the order as it was typed.
     e.cbBonificado = false;
     e.cbId = false;
-    e.foco = QStringLiteral("tsDados");
 }

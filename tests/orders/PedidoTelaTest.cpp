@@ -258,3 +258,31 @@ TEST_F(PedidoTelaTest, TotalsFollowTheItemsAndADiscountIsSpreadOnLeavingItsBox)
     EXPECT_NE(w("EdPeso")->text(), QStringLiteral("0,00")) << "the weight is computed by At. Verbas";
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
 }
+
+TEST_F(PedidoTelaTest, GravarPedidoSavesTheOrderAndEmptiesTheScreen)
+{
+    MessageRecorder recorder;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    w<QComboBox>("DbPrazo")->hidePopup();
+    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
+    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    item(QStringLiteral("503"), QStringLiteral("3"));
+    ASSERT_EQ(linhas(), 1);
+    const int antes = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
+
+    recorder.clear();
+    QTest::mouseClick(w<QPushButton>("btnGravarPedido"), Qt::LeftButton);
+    EXPECT_EQ(recorder.last(), QString::fromUtf8("Pedido gravado com sucesso!")) << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pedido")).toInt(), antes + 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_itens_pedido")).toInt(), 0);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(w("EdCodigo")->text(), QString());
+    EXPECT_TRUE(w("EdCodigo")->isEnabled()) << "a new order can be typed";
+    EXPECT_EQ(w("EdValorProdutos")->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(w<QTabWidget>("PageControl2")->currentWidget()->objectName(), QStringLiteral("tsDados"));
+    EXPECT_TRUE(w<QPushButton>("btnGravarPedido")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}

@@ -388,6 +388,11 @@ void TFormPedido::lerCabecalho()
     m_e.DBLTransportadora = d.DBLTransportadora->KeyValue().toInt();
     m_e.CbFormaPagamento = d.CbFormaPagamento->currentText();
     m_e.DbTabeladePrecos = d.DbTabeladePrecos->KeyValue().toInt();
+    m_e.DBLTransportadoraNome = d.DBLTransportadora->currentText();
+    m_e.cbId = d.cbId->isChecked();
+    m_e.MemoObservacao = d.MemoObservacao->toPlainText();
+    m_e.EdCodigoPedidoFornecedor = d.EdCodigoPedidoFornecedor->text();
+    m_e.EdObsCustoDescarba = d.EdObsCustoDescarba->text();
 }
 
 void TFormPedido::mostraCabecalho()
@@ -420,6 +425,12 @@ void TFormPedido::mostraCabecalho()
     d.CBEntregaDireta->setChecked(m_e.CBEntregaDireta);
     d.CBFreteContaCliente->setChecked(m_e.CBFreteContaCliente);
     d.CBIsentarCustoPromotorPedido->setChecked(m_e.CBIsentarCustoPromotorPedido);
+    d.cbBonificado->setChecked(m_e.cbBonificado);
+    d.cbId->setChecked(m_e.cbId);
+    if (d.MemoObservacao->toPlainText() != m_e.MemoObservacao)
+        d.MemoObservacao->setPlainText(m_e.MemoObservacao);
+    d.EdCodigoPedidoFornecedor->setText(m_e.EdCodigoPedidoFornecedor);
+    d.EdObsCustoDescarba->setText(m_e.EdObsCustoDescarba);
 }
 
 void TFormPedido::aplicaFoco()

@@ -4,6 +4,7 @@
 #include "ContextoPedido.h"
 #include "DataSet.h"
 #include "EntradaItem.h"
+#include "GravacaoPedido.h"
 #include "TotaisPedido.h"
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
@@ -85,6 +86,7 @@ private:
     void mostraTotais();
     // Leaving the discount box, or "At. Verbas".
     void recalculaTotais(bool completo);
+    void gravaPedido();
     // The order's pricing context, loaded again when the customer or the list changes.
     void preparaContexto();
     void aplicaFoco();
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<PrecoItem> m_preco;
     std::unique_ptr<EntradaItem> m_entrada;
     std::unique_ptr<TotaisPedido> m_totais;
+    std::unique_ptr<GravacaoPedido> m_gravacao;
     MemDataSet m_tabelas;
     DataSource m_fonteTabelas{&m_tabelas};
     MemDataSet m_prazos;

@@ -10,7 +10,9 @@
 #include "ui_UnitPedido.h"
 #include "UnitPorQuePreco.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QRadioButton>
 
@@ -87,6 +89,34 @@ void TFormPedido::ligaItens()
         aoEntrar(soma, [this] { m_pagItens->ui->DbGrid2->setFocus(); });
     aoSair(p.EdDesconto, [this] { recalculaTotais(false); });
     connect(p.btnAtualizarTotais, &QPushButton::clicked, this, [this] { acao([this] { recalculaTotais(true); }); });
+    connect(p.btnGravarPedido, &QPushButton::clicked, this, [this] { acao([this] { gravaPedido(); }); });
+}
+
+void TFormPedido::gravaPedido()
+{
+    lerItem();
+    preparaContexto();
+    QPushButton* botao = m_pagItens->ui->btnGravarPedido;
+    bool ocupado = false;
+    // Every stop gives the button and the cursor back.
+    const auto restaura = qScopeGuard([&] {
+        botao->setEnabled(true);
+        if (ocupado)
+            QApplication::restoreOverrideCursor();
+    });
+    const bool gravado = m_gravacao->Grava([&] {
+        botao->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ocupado = true;
+    });
+    if (gravado) {
+        m_e.foco.clear();
+        mostraCabecalho();
+        BloqueiaCabecalho();
+        mostraDados();
+    }
+    mostraItem();
+    aplicaFoco();
 }
 
 void TFormPedido::recalculaTotais(bool completo)
@@ -150,6 +180,7 @@ void TFormPedido::preparaContexto()
     const qint64 cliente = m_e.cliente();
     if (m_contexto && m_contexto->tabela() == m_e.CodigoTabela && m_contexto->cliente() == cliente)
         return;
+    m_gravacao.reset();
     m_entrada.reset();
     m_totais.reset();
     m_preco.reset();
@@ -160,6 +191,7 @@ void TFormPedido::preparaContexto()
     m_entrada->MostraDados = [this] { mostraDados(); };
     m_totais = std::make_unique<TotaisPedido>(m_e, m_s, *m_preco, m_itens, m_db);
     m_entrada->Totais = m_totais.get();
+    m_gravacao = std::make_unique<GravacaoPedido>(m_e, m_s, m_cabecalho, m_itens, *m_totais, m_db);
 }
 
 void TFormPedido::entraItens()
