@@ -120,6 +120,20 @@ struct EstadoPedido {
     QString EdPorc;
     QString Lttd = QStringLiteral("Produto");
 
+    // Gift page boxes.
+    QString EdBrindeCodigo;
+    QString EdBrindeProduto;
+    QString EdBrindeValor;
+    QString EdBrindeQuantidade;
+    QString EdSaldoEstoqueBrinde;
+    QString FamiliaBrinde;
+    bool cbBonificadoHabilitado = true;
+    // Exchange page boxes; the reason is the chosen position (0-2), -1 for none.
+    QString EdTrocaCodigo;
+    QString EdTrocaProduto;
+    int CbTrocaMotivo = 0;
+    QString EdTrocaQuantidade;
+
     // Total boxes of the items page, as shown ("0.00").
     QString EdValorProdutos;
     QString EdDesconto = QStringLiteral("0,00");

@@ -56,3 +56,13 @@ INSERT INTO pedido (id_cliente, status, id_representante, FreteContaCliente) VAL
 -- Weight and volume of the products typed in orders.
 INSERT INTO Produto (Codigo, Descricao, un, peso, Volume) VALUES
  (501, 'Produto 501', 'CX', 12.5, 0.04), (503, 'Produto 503', 'CX', 6.25, 0.02), (507, 'Produto 507', 'CX', 3, 0.01);
+
+-- A product taken back in exchanges and a gift whose family is spelt in other letters.
+INSERT INTO tabela (cod, id, codigo_produto, produto, classificacao_fiscal, un, c1, c2, c3, c4, l1, l2, l3, l4,
+                    custofixo, pis, cofins, ir, csll, frete, icms, ipi, custo, CustoTTD01, tipo, sequenciaTabela,
+                    quantidade, familia, libera_calculo_verba, uf, UsaTTD, versao, ativo, ProdutoIsentaCustoPromotor,
+                    LiberaVendaAbaixoTabela, TravaPreco, vende_fracao) VALUES
+ (20, 1, 1201, 'Troca 1201', '19021900', 'CX', 5, 4, 3, 2, 10, 8, 6, 4, 3, 1.65, 7.6, 0, 0, 2, 12, 0, 10, 0, 1, 20,
+  12, 'massas', 0, 'SC', 0, 12, 1, 0, 0, 0, 0),
+ (21, 1, 509, 'Brinde 509', '19021900', 'UN', 0, 0, 0, 0, 5, 5, 5, 5, 3, 1.65, 7.6, 0, 0, 2, 12, 0, 4, 0, 3, 21, 1,
+  'BRINDES', 0, 'SC', 0, 12, 1, 0, 0, 0, 0);

@@ -1,0 +1,308 @@
+#include "BrindesTrocas.h"
+
+#include "Database.h"
+#include "Formato.h"
+#include "Messages.h"
+#include "Session.h"
+#include "SilentAbort.h"
+
+
+namespace {
+const QString kSqlBrindes = QStringLiteral("select * from temp_brinde where id_rep = :i order by id");
+const QString kSqlInsereBrinde = QStringLiteral(
+    "insert into temp_brinde (id_rep, codigo_produto, produto, quantidade, valor, UsaTTD) "
+    "values (:rep, :codigo, :produto, :quantidade, :valor, 0)");
+const QString kSqlExcluiBrinde = QStringLiteral("delete from temp_brinde where id = :i");
+const QString kSqlTrocas = QStringLiteral("select * from temp_troca where id_representante = :i");
+const QString kSqlInsereTroca = QStringLiteral(
+    "insert into temp_troca (codigo, produto, motivo, quantidade, id_representante) "
+    "values (:codigo, :produto, :motivo, :quantidade, :rep)");
+const QString kSqlExcluiTroca = QStringLiteral("delete from temp_troca where id = :i");
+const QString kMsgQuantidade = QString::fromUtf8("Quantidade inválida, verifique!");
+
+QString motivo(const std::exception& e)
+{
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->text();
+    return QString::fromUtf8(e.what());
+}
+
+// A whole number as typed; false for anything else ("1,5" included).
+bool inteiro(const QString& texto, qint64& valor)
+{
+    bool ok = false;
+    valor = texto.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+QString erroConversao(const QString& texto)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(texto.trimmed());
+}
+}  // namespace
+
+TVerificacao ValidaFamiliaBrinde(const QString& familia)
+{
+    if (familia == u"Brindes")
+        return {};
+    return {QString::fromUtf8("Não é possível incluir itens que não são da Família de Brindes!"), {}};
+}
+
+BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db)
+    : m_e(estado), m_s(sessao), m_preco(preco), m_db(db), m_calculo(preco.contexto().lookups())
+{
+    m_brindes.Connection = &db;
+    m_brindes.SetText(kSqlBrindes);
+    m_trocas.Connection = &db;
+    m_trocas.SetText(kSqlTrocas);
+    m_trocas.SetDisplayLabel(QStringLiteral("codigo"), QString::fromUtf8("Código"));
+}
+
+const QStringList& BrindesTrocas::motivosTroca()
+{
+    static const QStringList motivos{QStringLiteral("1 - Vencido em Bom Estado"), QStringLiteral("2 - Avariado"),
+                                     QStringLiteral("3 - Problema Qualidade")};
+    return motivos;
+}
+
+void BrindesTrocas::AtualizaBonificadoPorBrindes()
+{
+    for (int tentativa = 0; tentativa < 2; ++tentativa) {
+        try {
+            m_brindes.Abre(m_db, kSqlBrindes, {{"i", m_s.codigoRep}});
+            m_e.cbBonificadoHabilitado = m_brindes.RecordCount() == 0;
+            return;
+        } catch (const DbError& e) {
+            if (tentativa == 1)
+                throw;
+        }
+    }
+}
+
+void BrindesTrocas::CarregaTempTroca() { m_trocas.Abre(m_db, kSqlTrocas, {{"i", m_s.codigoRep}}); }
+
+void BrindesTrocas::CarregaBrinde()
+{
+    const qint64 codigo = m_e.EdBrindeCodigo.trimmed().toLongLong();
+    if (!m_brindes.Active())
+        AtualizaBonificadoPorBrindes();
+    // The working gifts in memory are those of the representative, read on each change.
+    for (int r = 0; r < m_brindes.RecordCount(); ++r) {
+        if (m_brindes.Value(r, QStringLiteral("codigo_produto")).toLongLong() == codigo) {
+            Mensagem(QString::fromUtf8(kMsgDuplicado));
+            m_e.EdBrindeCodigo.clear();
+            m_e.foco = QStringLiteral("EdBrindeCodigo");
+            return;
+        }
+    }
+    QList<TabelaPrecoRow> rows;
+    if (codigo > 0)
+        for (const TabelaPrecoRow& row : m_preco.contexto().linhasAtivas(m_e.CodigoTabela, codigo))
+            if (row.familia.compare(QStringLiteral("brindes"), Qt::CaseInsensitive) == 0)
+                rows.append(row);
+    if (rows.size() != 1) {
+        Mensagem(QString::fromUtf8("Código inválido, verifique!"));
+        m_e.foco = QStringLiteral("EdBrindeCodigo");
+        return;
+    }
+    const TabelaPrecoRow& row = rows.first();
+    m_e.EdBrindeProduto = row.produto;
+    m_e.EdBrindeValor = FormatFloat(QStringLiteral("0.00"), CalculaPrecoBrinde(row, m_e.EdEstado.toUpper()));
+    m_e.FamiliaBrinde = row.familia;
+    m_e.EdSaldoEstoqueBrinde = QStringLiteral("0");
+    m_e.foco = QStringLiteral("EdBrindeQuantidade");
+}
+
+double BrindesTrocas::CalculaPrecoBrinde(const TabelaPrecoRow& row, const QString& estado)
+{
+    ContextoPedido& ctx = m_preco.contexto();
+    const qint64 cliente = m_e.cliente();
+    const bool ttd = row.UsaTTD == 1 && EstadoComBeneficioTTD(estado);
+    m_e.UsaTTD = ttd;
+    m_e.CustoProduto = ttd ? row.CustoTTD01 : row.custo;
+    m_e.AlIcms = m_preco.RetAlIcms(TFilial::tfMatriz, m_e.EdEstado);
+    m_e.PorcClienteAcrescimoTabela = ctx.porcAcrescimo(cliente);
+    m_e.Versao = row.versao;
+    m_e.ClassificacaoFiscal = row.classificacaoFiscalNumero();
+    m_e.AlIcmsUfDest = 0;
+
+    CalculaPrecoVendaParams p;
+    p.IdProduto = row.codigo_produto;
+    p.IdCliente = cliente;
+    p.idVersaoTabela = row.versao;
+    p.ClassficacaoFiscal = m_e.ClassificacaoFiscal;
+    p.rCusto = m_e.CustoProduto;
+    p.rAlIcms = m_e.AlIcms;
+    p.rAlIpi = row.ipi;
+    p.rAlFrete = row.frete;
+    p.TipoFrete = TTipoFreteContaCliente::tfccSim;
+    p.ManterPorcFrete = 0;
+    p.PDescontoFrete = m_preco.RetPorcDescontoFrete(cliente);
+    p.PorcClienteAcrescimoTabela = m_e.PorcClienteAcrescimoTabela;
+    p.PedidoBonif = TPedBonificadoOuBrindes::tpbobSim;
+    p.IsentaCustoPromotor = TIsentaCustoPromotor::ticpNao;
+    p.Tributacao = ctx.tributacao(cliente);
+    p.ClienteCodicaoEspecialTributacao = ctx.condicaoEspecial(cliente);
+    p.LiberaCalculoVerba = m_preco.RetLiberaCalculoVerba(row.codigo_produto, m_e.CodigoTabela);
+    p.Filial = TFilial::tfMatriz;
+    p.TipoMovimento = TTipoMovimento::tmSaida;
+    p.Quantidade = 1;
+    p.BuscaAjusteConsumidorFinal = TBuscaAjusteConsumidorFinal::tbacfSim;
+    p.TipoSistema = TTipoSistema::tsForcaVendas;
+    p.UsaTTD = ttd;
+    const CalculaPrecoVendaResult r = m_calculo.CalculaPrecoVenda(p);
+    m_e.PrecoProduto = r.Resultado;
+    m_e.AlIcms = r.rAlIcms;
+    m_e.AlIcmsUfDest = r.AlIcmsUFDest;
+    m_e.AlFcb = r.AlFcp;
+    m_e.PercRedBCIcms = r.PercRedBCIcms;
+    m_e.PorcClienteAcrescimoTabela = r.PorcClienteAcrescimoTabela;
+    m_e.ValorVerba = r.ValorVerba;
+    m_e.LucroMonetarioUnt = r.LucroMonetarioUnt;
+    m_e.alFreteCobrado = r.AlFreteCobrado;
+    return r.Resultado;
+}
+
+void BrindesTrocas::GravaBrinde()
+{
+    if (!passa(ValidaFamiliaBrinde(m_e.FamiliaBrinde), m_e))
+        return;
+    if (m_e.cbBonificado) {
+        Mensagem(QString::fromUtf8("Não é possível gravar brindes pois o pedido esta marcado para bonificado!"));
+        return;
+    }
+    if (!InsereBrinde())
+        return;
+    LimpaCamposBrinde();
+    AtualizaBonificadoPorBrindes();
+}
+
+bool BrindesTrocas::InsereBrinde()
+{
+    const std::pair<const QString*, const char*> exigidos[] = {
+        {&m_e.EdBrindeCodigo, "Codigo brinde não foi digitado, veririque!"},
+        {&m_e.EdBrindeProduto, "Produto não foi carregado, veririque!"},
+        {&m_e.EdBrindeValor, "Valor brinde não foi digitado, veririque!"}};
+    for (const auto& [caixa, mensagem] : exigidos) {
+        if (caixa->trimmed().isEmpty()) {
+            Mensagem(QString::fromUtf8(mensagem));
+            m_e.foco = QStringLiteral("EdBrindeCodigo");
+            return false;
+        }
+    }
+    const double quantidade = NumeroCaixa(m_e.EdBrindeQuantidade);
+    if (quantidade <= 0) {
+        Mensagem(kMsgQuantidade);
+        m_e.foco = QStringLiteral("EdBrindeQuantidade");
+        return false;
+    }
+    try {
+        m_db.execute(kSqlInsereBrinde, {{"rep", m_s.codigoRep},
+                                        {"codigo", m_e.EdBrindeCodigo.trimmed().toLongLong()},
+                                        {"produto", m_e.EdBrindeProduto},
+                                        {"quantidade", quantidade},
+                                        {"valor", NumeroCaixa(m_e.EdBrindeValor)}});
+        m_e.foco = QStringLiteral("EdBrindeCodigo");
+        return true;
+    } catch (const DbError& e) {
+        Mensagem(QStringLiteral("Exception message = ") + e.text());
+        return false;
+    }
+}
+
+void BrindesTrocas::LimpaCamposBrinde()
+{
+    m_e.EdBrindeCodigo.clear();
+    m_e.EdBrindeProduto.clear();
+    m_e.EdBrindeValor.clear();
+    m_e.EdBrindeQuantidade.clear();
+}
+
+bool BrindesTrocas::ExcluiBrindeDigitado(qint64 id)
+{
+    if (!Confirma(QStringLiteral("Deseja excluir este brinde?")))
+        return false;
+    m_db.execute(kSqlExcluiBrinde, {{"i", id}});
+    AtualizaBonificadoPorBrindes();
+    return true;
+}
+
+void BrindesTrocas::CarregaProdutoTroca()
+{
+    if (m_e.EdTrocaCodigo.trimmed().isEmpty())
+        return;
+    qint64 codigo = 0;
+    if (!inteiro(m_e.EdTrocaCodigo, codigo)) {
+        Mensagem(erroConversao(m_e.EdTrocaCodigo));
+        m_e.foco = QStringLiteral("EdTrocaCodigo");
+        return;
+    }
+    // Only products 1000-1999 of the order's list, active or not, are taken back.
+    const QList<TabelaPrecoRow> rows = codigo >= 1000 && codigo <= 1999
+                                           ? m_preco.contexto().linhasProduto(m_e.CodigoTabela, codigo)
+                                           : QList<TabelaPrecoRow>{};
+    m_e.EdTrocaProduto = rows.isEmpty() ? QString() : rows.first().produto;
+    m_e.foco = QStringLiteral("CbTrocaMotivo");
+}
+
+void BrindesTrocas::InsereTroca()
+{
+    struct Exigido {
+        bool falta;
+        const char* mensagem;
+        const char* controle;
+    };
+    const Exigido exigidos[] = {
+        {m_e.EdTrocaCodigo.trimmed().isEmpty(), "Código da troca não foi digitado, verifique!", "EdTrocaCodigo"},
+        {m_e.EdTrocaProduto.trimmed().isEmpty(), "Código da troca inválido, verifique!", "EdTrocaCodigo"},
+        {m_e.CbTrocaMotivo < 0 || m_e.CbTrocaMotivo > 2, "Motivo da troca não foi digitado, verifique!",
+         "CbTrocaMotivo"},
+        {m_e.EdTrocaQuantidade.trimmed().isEmpty(), "Quantidade de troca não foi digitada, verifique!",
+         "EdTrocaQuantidade"}};
+    for (const Exigido& x : exigidos) {
+        if (x.falta) {
+            Mensagem(QString::fromUtf8(x.mensagem));
+            m_e.foco = QString::fromLatin1(x.controle);
+            return;
+        }
+    }
+    qint64 quantidade = 0;
+    if (!inteiro(m_e.EdTrocaQuantidade, quantidade)) {
+        Mensagem(QStringLiteral("Exception message = ") + erroConversao(m_e.EdTrocaQuantidade));
+        m_e.foco = QStringLiteral("EdTrocaQuantidade");
+        return;
+    }
+    if (quantidade <= 0) {
+        Mensagem(kMsgQuantidade);
+        m_e.foco = QStringLiteral("EdTrocaQuantidade");
+        return;
+    }
+    try {
+        m_db.execute(kSqlInsereTroca, {{"codigo", m_e.EdTrocaCodigo.trimmed().toLongLong()},
+                                       {"produto", m_e.EdTrocaProduto},
+                                       {"motivo", m_e.CbTrocaMotivo + 1},
+                                       {"quantidade", quantidade},
+                                       {"rep", m_s.codigoRep}});
+        m_e.EdTrocaCodigo.clear();
+        m_e.EdTrocaProduto.clear();
+        m_e.EdTrocaQuantidade.clear();
+        m_e.foco = QStringLiteral("EdTrocaCodigo");
+        CarregaTempTroca();
+    } catch (const DbError& e) {
+        Mensagem(QStringLiteral("Exception message = ") + e.text());
+    }
+}
+
+bool BrindesTrocas::ExcluiTroca(qint64 id)
+{
+    if (!Confirma(QStringLiteral("Deseja excluir este iten?"), MsgDefault::No))
+        return false;
+    try {
+        m_db.execute(kSqlExcluiTroca, {{"i", id}});
+        CarregaTempTroca();
+        return true;
+    } catch (const DbError& e) {
+        Mensagem(QStringLiteral("Exception message = ") + e.text());
+        return false;
+    }
+}

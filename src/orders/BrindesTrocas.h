@@ -1,0 +1,54 @@
+#pragma once
+
+#include "DataSet.h"
+#include "Pedido.h"
+#include "PrecoItem.h"
+
+struct Sessao;
+
+// Only gift-family products are gifts, in exactly this spelling.
+TVerificacao ValidaFamiliaBrinde(const QString& familia);
+
+// Gifts and product exchanges of the order being typed, on the representative's working
+// tables. The gift's product and price come from the order's loaded context.
+class BrindesTrocas {
+public:
+    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db);
+
+    Query& brindes() { return m_brindes; }
+    Query& trocas() { return m_trocas; }
+
+    // Reopens the working gifts; a bonus order is offered only without them.
+    void AtualizaBonificadoPorBrindes();
+    void CarregaTempTroca();
+
+    // Entering the gift's name box: refuses a gift already typed, loads and prices the product.
+    void CarregaBrinde();
+    // One unit of the gift product priced as a bonus item.
+    double CalculaPrecoBrinde(const TabelaPrecoRow& row, const QString& estado);
+    // Leaving the gift's quantity or value: the checks, the working row, the boxes emptied.
+    void GravaBrinde();
+    bool ExcluiBrindeDigitado(qint64 id);
+
+    // Leaving the exchange code: the product of the list, codes 1000-1999 only.
+    void CarregaProdutoTroca();
+    // Leaving the exchange quantity.
+    void InsereTroca();
+    bool ExcluiTroca(qint64 id);
+
+    static const QStringList& motivosTroca();
+    static constexpr const char* kMsgDuplicado =
+        "Brinde já digitado, impossivel gravar novamente, você pode excluir para gravar novamente!";
+
+private:
+    bool InsereBrinde();
+    void LimpaCamposBrinde();
+
+    EstadoPedido& m_e;
+    const Sessao& m_s;
+    PrecoItem& m_preco;
+    Database& m_db;
+    TPrecoVenda m_calculo;
+    Query m_brindes;
+    Query m_trocas;
+};
