@@ -286,3 +286,56 @@ TEST_F(PedidoTelaTest, GravarPedidoSavesTheOrderAndEmptiesTheScreen)
     EXPECT_TRUE(w<QPushButton>("btnGravarPedido")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+TEST_F(PedidoTelaTest, AGiftAndAnExchangeAreTypedOnTheirPagesAndSavedWithTheOrder)
+{
+    db.execute(QStringLiteral("delete from temp_brinde"));
+    db.execute(QStringLiteral("delete from temp_troca"));
+    MessageRecorder recorder;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    w<QComboBox>("DbPrazo")->hidePopup();
+    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
+    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    item(QStringLiteral("503"), QStringLiteral("3"));
+
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TabSheet6"));
+    w("EdBrindeCodigo")->setFocus();
+    digita(QStringLiteral("506"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w("EdBrindeProduto")->text(), QStringLiteral("Brinde 506"));
+    ASSERT_EQ(focado(), QStringLiteral("EdBrindeQuantidade"));
+    digita(QStringLiteral("2"));
+    w("EdBrindeCodigo")->setFocus();
+    EXPECT_EQ(w<QTableView>("DBGrid4")->model()->rowCount(), 1);
+    EXPECT_TRUE(w("EdBrindeProduto")->text().isEmpty());
+    EXPECT_FALSE(w<QCheckBox>("cbBonificado")->isEnabled()) << "no bonus order with a gift";
+
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TabSheet5"));
+    w("EdTrocaCodigo")->setFocus();
+    digita(QStringLiteral("1201"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w("EdTrocaProduto")->text(), QStringLiteral("Troca 1201"));
+    ASSERT_EQ(focado(), QStringLiteral("CbTrocaMotivo"));
+    digita(QStringLiteral("3"));
+    EXPECT_EQ(w<QComboBox>("CbTrocaMotivo")->currentIndex(), 0) << "typed characters are dropped";
+    w<QComboBox>("CbTrocaMotivo")->setCurrentIndex(2);
+    w("EdTrocaQuantidade")->setFocus();
+    digita(QStringLiteral("4"));
+    w("EdTrocaCodigo")->setFocus();
+    EXPECT_EQ(w<QTableView>("DBGrid3")->model()->rowCount(), 1);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    QTest::mouseClick(w<QPushButton>("btnGravarPedido"), Qt::LeftButton);
+    EXPECT_EQ(recorder.last(), QString::fromUtf8("Pedido gravado com sucesso!")) << recorder.texts().join('|').toStdString();
+    const qint64 id = db.scalar(QStringLiteral("select max(id) from pedido")).toLongLong();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from brinde where id_pedido = :i and codigo_produto = 506"),
+                        {{"i", id}}).toInt(),
+              1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select motivo_troca from troca where id_pedido = :i"), {{"i", id}}).toInt(), 3);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_brinde")).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_troca")).toInt(), 0);
+}

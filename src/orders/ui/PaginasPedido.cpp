@@ -1,7 +1,9 @@
 #include "PaginasPedido.h"
 
 #include "ui_PaginaDadosPedido.h"
+#include "ui_PaginaBrindesPedido.h"
 #include "ui_PaginaItensPedido.h"
+#include "ui_PaginaTrocasPedido.h"
 
 PaginaDadosPedido::PaginaDadosPedido(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::PaginaDadosPedido>())
 {
@@ -16,3 +18,18 @@ PaginaItensPedido::PaginaItensPedido(QWidget* parent) : QWidget(parent), ui(std:
 }
 
 PaginaItensPedido::~PaginaItensPedido() = default;
+
+PaginaBrindesPedido::PaginaBrindesPedido(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::PaginaBrindesPedido>())
+{
+    ui->setupUi(this);
+}
+
+PaginaBrindesPedido::~PaginaBrindesPedido() = default;
+
+PaginaTrocasPedido::PaginaTrocasPedido(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::PaginaTrocasPedido>())
+{
+    ui->setupUi(this);
+}
+
+PaginaTrocasPedido::~PaginaTrocasPedido() = default;

@@ -7,6 +7,8 @@
 namespace Ui {
 class PaginaDadosPedido;
 class PaginaItensPedido;
+class PaginaBrindesPedido;
+class PaginaTrocasPedido;
 }
 
 // The header page of the order screen ("Dados do Cliente").
@@ -25,4 +27,22 @@ public:
     explicit PaginaItensPedido(QWidget* parent = nullptr);
     ~PaginaItensPedido() override;
     std::unique_ptr<Ui::PaginaItensPedido> ui;
+};
+
+// The gifts page of the order screen ("Cadastro de Brindes").
+class PaginaBrindesPedido : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaBrindesPedido(QWidget* parent = nullptr);
+    ~PaginaBrindesPedido() override;
+    std::unique_ptr<Ui::PaginaBrindesPedido> ui;
+};
+
+// The exchanges page of the order screen ("Cadastro de Trocas").
+class PaginaTrocasPedido : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaTrocasPedido(QWidget* parent = nullptr);
+    ~PaginaTrocasPedido() override;
+    std::unique_ptr<Ui::PaginaTrocasPedido> ui;
 };

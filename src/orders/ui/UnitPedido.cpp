@@ -58,7 +58,10 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     ui->setupUi(this);
     m_dados = new PaginaDadosPedido(ui->tsDados);
     m_pagItens = new PaginaItensPedido(ui->TsItens);
-    for (auto [pagina, conteudo] : {std::pair<QWidget*, QWidget*>{ui->tsDados, m_dados}, {ui->TsItens, m_pagItens}}) {
+    m_pagBrindes = new PaginaBrindesPedido(ui->TabSheet6);
+    m_pagTrocas = new PaginaTrocasPedido(ui->TabSheet5);
+    for (auto [pagina, conteudo] : {std::pair<QWidget*, QWidget*>{ui->tsDados, m_dados}, {ui->TsItens, m_pagItens},
+                                    {ui->TabSheet6, m_pagBrindes}, {ui->TabSheet5, m_pagTrocas}}) {
         auto* l = new QVBoxLayout(pagina);
         l->setContentsMargins(4, 4, 4, 4);
         l->addWidget(conteudo);
@@ -77,6 +80,7 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     d.labelConsumidorFinal->hide();
     d.EdPorcDescBoleto->setText(QStringLiteral("0"));
     ligaItens();
+    ligaBrindesTrocas();
     FormCreate();
 
     m_cabecalho.MostraDados = [this] { mostraDados(); };
@@ -280,6 +284,10 @@ void TFormPedido::paginaMudou(int indice)
         entraDados();
     else if (indice == 1)
         entraItens();
+    else if (ui->PageControl2->widget(indice) == ui->TabSheet6)
+        entraBrindes();
+    else if (ui->PageControl2->widget(indice) == ui->TabSheet5)
+        entraTrocas();
 }
 
 void TFormPedido::entraDados()
@@ -357,7 +365,8 @@ bool TFormPedido::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
-    return eventFilterItens(watched, k) || TFormBase::eventFilter(watched, event);
+    return eventFilterItens(watched, k) || eventFilterBrindesTrocas(watched, k) ||
+           TFormBase::eventFilter(watched, event);
 }
 
 void TFormPedido::preencheListas()

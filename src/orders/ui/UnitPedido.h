@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BrindesTrocas.h"
 #include "CabecalhoPedido.h"
 #include "ContextoPedido.h"
 #include "DataSet.h"
@@ -19,6 +20,8 @@ class TFormPedido;
 }
 class PaginaDadosPedido;
 class PaginaItensPedido;
+class PaginaBrindesPedido;
+class PaginaTrocasPedido;
 class QKeyEvent;
 class QLineEdit;
 struct Sessao;
@@ -37,8 +40,8 @@ public:
     TAlvoConsultaCliente alvoConsultaCliente(const QString& origem) override;
     TAlvoConsultaProduto alvoConsultaProduto(const QString& origem) override;
 
+    void AtualizaBonificadoPorBrindes();
     // Open work of later pages: the order list, background refresh and timers.
-    void AtualizaBonificadoPorBrindes() {}
     void Timer1Timer() {}
     void Timer2Timer() {}
 
@@ -65,6 +68,17 @@ private:
     void preencheListas();
     void mostraCabecalho();
     void lerCabecalho();
+
+    // Gifts and exchanges pages (UnitPedidoBrindes.cpp).
+    void ligaBrindesTrocas();
+    bool eventFilterBrindesTrocas(QObject* watched, QKeyEvent* key);
+    void entraBrindes();
+    void entraTrocas();
+    // Runs `fn` on the pages' boxes read into the state, then shows what it left.
+    void brindesTrocas(const std::function<void()>& fn);
+    void lerBrindesTrocas();
+    void mostraBrindesTrocas();
+    void consultaProdutoPara(const QString& origem, bool comTabela);
 
     // Items page (UnitPedidoItens.cpp).
     void ligaItens();
@@ -94,6 +108,8 @@ private:
     std::unique_ptr<Ui::TFormPedido> ui;
     PaginaDadosPedido* m_dados;
     PaginaItensPedido* m_pagItens;
+    PaginaBrindesPedido* m_pagBrindes;
+    PaginaTrocasPedido* m_pagTrocas;
     Database& m_db;
     const Sessao& m_s;
     EstadoPedido m_e;
@@ -105,6 +121,9 @@ private:
     std::unique_ptr<EntradaItem> m_entrada;
     std::unique_ptr<TotaisPedido> m_totais;
     std::unique_ptr<GravacaoPedido> m_gravacao;
+    std::unique_ptr<BrindesTrocas> m_brindes;
+    DataSource m_fonteBrindes;
+    DataSource m_fonteTrocas;
     MemDataSet m_tabelas;
     DataSource m_fonteTabelas{&m_tabelas};
     MemDataSet m_prazos;

@@ -5,8 +5,10 @@
 #include "Messages.h"
 #include "PaginasPedido.h"
 #include "SilentAbort.h"
+#include "ui_PaginaBrindesPedido.h"
 #include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaItensPedido.h"
+#include "ui_PaginaTrocasPedido.h"
 #include "ui_UnitPedido.h"
 #include "UnitPorQuePreco.h"
 
@@ -181,6 +183,7 @@ void TFormPedido::preparaContexto()
     if (m_contexto && m_contexto->tabela() == m_e.CodigoTabela && m_contexto->cliente() == cliente)
         return;
     m_gravacao.reset();
+    m_brindes.reset();
     m_entrada.reset();
     m_totais.reset();
     m_preco.reset();
@@ -192,6 +195,9 @@ void TFormPedido::preparaContexto()
     m_totais = std::make_unique<TotaisPedido>(m_e, m_s, *m_preco, m_itens, m_db);
     m_entrada->Totais = m_totais.get();
     m_gravacao = std::make_unique<GravacaoPedido>(m_e, m_s, m_cabecalho, m_itens, *m_totais, m_db);
+    m_brindes = std::make_unique<BrindesTrocas>(m_e, m_s, *m_preco, m_db);
+    m_fonteBrindes.setDataSet(&m_brindes->brindes());
+    m_fonteTrocas.setDataSet(&m_brindes->trocas());
 }
 
 void TFormPedido::entraItens()
@@ -313,6 +319,10 @@ void TFormPedido::porQuePreco(bool daGrade)
 
 TAlvoConsultaProduto TFormPedido::alvoConsultaProduto(const QString& origem)
 {
+    if (origem == u"Brinde")
+        return {m_pagBrindes->ui->EdBrindeCodigo, nullptr};
+    if (origem == u"Troca")
+        return {m_pagTrocas->ui->EdTrocaCodigo, nullptr};
     if (origem != u"Itens")
         return {};
     return {m_pagItens->ui->EdCodigoProduto, m_pagItens->ui->EdProduto};
