@@ -68,9 +68,6 @@ public:
     bool ValidaPedidosFreteContaCliente(qint64 cliente, int frete);
     double RetPorcDescontoFrete(qint64 cliente);
 
-    // Before any later order work is wired: open hooks.
-    void CalculaTotaisPedidos() {}
-
     static constexpr const char* kMsgCodigoInvalido = "Código inválido, veririque!";
 
 private:

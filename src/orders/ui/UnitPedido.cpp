@@ -3,14 +3,18 @@
 #include "Formato.h"
 #include "Messages.h"
 #include "PaginasPedido.h"
+#include "SaldoVerba.h"
 #include "Session.h"
+#include "UdmE.h"
 #include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaItensPedido.h"
 #include "ui_UnitPedido.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,6 +80,7 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     d.CbFormaPagamento->setEditText(QStringLiteral("Cheque"));
     d.cbBonificado->hide();
     d.cbId->hide();
+    ui->btnIsentarCalculoVerba->hide();
     d.GBEntregaDireta->hide();
     d.labelConsumidorFinal->hide();
     d.EdPorcDescBoleto->setText(QStringLiteral("0"));
@@ -203,13 +208,28 @@ void TFormPedido::FormActivate()
     m_e.NivelPreco = 1;
     m_e.VerbaPedido = 0;
     AplicaPermissoesRepresentante();
-    m_cabecalho.CalculaTotaisPedidos();
+    CalculaTotaisPedidos();
     m_pagItens->ui->RBT1->setChecked(true);
     m_cabecalho.CarregaTabelasPrecos();
     m_e.IdFilial = 1;
     m_e.EstadoOrigem = QStringLiteral("SC");
     preencheListas();
     mostraCabecalho();
+}
+
+void TFormPedido::CalculaTotaisPedidos()
+{
+    if (!dme)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    QString erro;
+    if (!dme->GaranteSistema(TVerSistema::vsErpVortan, erro))
+        throw DbError(erro);
+    const SaldoVerba s = ::CalculaTotaisPedidos(m_db, dme->ConExt, m_s.codigoRep);
+    ui->EdTotalPedidos->setText(FormatFloat(QStringLiteral("0.00"), s.EdTotalPedidos));
+    ui->EdVerbaPedido->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaPedido));
+    ui->EdVerbaServidor->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaServidor));
 }
 
 void TFormPedido::AplicaPermissoesRepresentante()

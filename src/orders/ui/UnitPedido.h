@@ -41,6 +41,8 @@ public:
     TAlvoConsultaProduto alvoConsultaProduto(const QString& origem) override;
 
     void AtualizaBonificadoPorBrindes();
+    // The allowance balance on the order list page (the back office's part on its connection).
+    void CalculaTotaisPedidos();
     // Open work of later pages: the order list, background refresh and timers.
     void Timer1Timer() {}
     void Timer2Timer() {}
