@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <memory>
 #include <stdexcept>
@@ -35,7 +36,8 @@ QList<ItemVersao> leItens(QSqlQuery q, int nivel)
         auto d = [&](const char* n) { return q.value(n).toDouble(); };
         ItemVersao i;
         i.produto = q.value("fk_Produto_ID").toLongLong();
-        i.nome = q.value("produto").toString();
+        if (q.record().indexOf(QStringLiteral("produto")) >= 0)
+            i.nome = q.value("produto").toString();
         i.ClassificacaoFiscal = q.value("ClassificacaoFiscal").toInt();
         i.UsaTTD01 = q.value("UsaTTD01").toInt() == 1;
         i.custo = d("custo");

@@ -1,0 +1,152 @@
+#include "VariacaoTabela.h"
+
+#include "Database.h"
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+#include "Udm.h"
+
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace {
+double grossUp(double custo, double markup) { return custo * markup / (100 - markup) + custo; }
+
+// Versions 12 and 13 of list 1. Every row: fixed cost 3, ICMS 12, PIS 1.65, COFINS 7.6,
+// freight 2, so the markup is commission + profit + 25.14 for the SC reseller 1001.
+// 601 dearer in 13 (profit 10 -> 12; level 3: 3 + 6 -> 3 + 9); 602 cheaper (cost 10 -> 9);
+// 603 dropped from 13; 604 with profit 0 in 12; 605 unchanged.
+const char* kErp = R"(
+INSERT INTO Familias (ID, Familia) VALUES (1, 'Biscoitos');
+INSERT INTO GrupoProduto (Id, Grupo) VALUES (1, 'Secos');
+INSERT INTO TipoProduto (ID, Tipo) VALUES (1, 'Venda');
+INSERT INTO ClassificacaoFiscal (ID, ClassificacaoFiscal) VALUES (1, 19053100);
+INSERT INTO Produto (ID, Produto, fk_Familias_ID, fk_GrupoProduto_id, fk_ClassificacaoFiscal_ID) VALUES
+ (601, 'Bolacha', 1, 1, 1), (602, 'Massa', 1, 1, 1), (603, 'Doce retirado', 1, 1, NULL), (604, 'Sem lucro', 1, 1, 1),
+ (605, 'Igual', 1, 1, 1);
+INSERT INTO TabelaPreco (id, Descricao, Estado, UsaTTD01) VALUES (1, 'SC - Matriz', 'SC', 0);
+INSERT INTO TabelaVersao (id, descricao) VALUES (12, 'Versão 12'), (13, 'Versão 13');
+INSERT INTO TabelaItens (fk_TabelaPreco_ID, fk_TabelaVersao, fk_Produto_ID, C1, C3, L1, L3, custo, custofixo, icms, Pis,
+                         cofins, Frete) VALUES
+ (1, 12, 601, 5, 3, 10, 6, 10, 3, 12, 1.65, 7.6, 2), (1, 13, 601, 5, 3, 12, 9, 10, 3, 12, 1.65, 7.6, 2),
+ (1, 12, 602, 5, 3, 10, 6, 10, 3, 12, 1.65, 7.6, 2), (1, 13, 602, 5, 3, 10, 6, 9, 3, 12, 1.65, 7.6, 2),
+ (1, 12, 603, 5, 3, 10, 6, 10, 3, 12, 1.65, 7.6, 2),
+ (1, 12, 604, 5, 3, 0, 6, 10, 3, 12, 1.65, 7.6, 2), (1, 13, 604, 5, 3, 10, 6, 10, 3, 12, 1.65, 7.6, 2),
+ (1, 12, 605, 5, 3, 10, 6, 10, 3, 12, 1.65, 7.6, 2), (1, 13, 605, 5, 3, 10, 6, 10, 3, 12, 1.65, 7.6, 2);
+)";
+
+struct Variacao {
+    QMap<qint64, QVariantList> linhas;  // codigo -> produto, precoAntigo, precoNovo, Variacao
+    QStringList mensagens;
+    bool feita = false;
+    quint64 statements = 0;
+    quint64 statementsExt = 0;
+};
+
+class VariacaoTabelaTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        s_order = std::make_unique<TestDatabase>(QStringLiteral("order"));
+        s_order->runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
+        s_erp = std::make_unique<TestDatabase>(QStringLiteral("erp"));
+        s_erp->run(QString::fromUtf8(kErp));
+    }
+    static void TearDownTestSuite()
+    {
+        s_order.reset();
+        s_erp.reset();
+    }
+
+protected:
+    void SetUp() override
+    {
+        db.setProfile(s_order->profile());
+        db.afterConnect = MyConnection1AfterConnect;
+        db.open();
+        ext.setProfile(s_erp->profile());
+        ext.open();
+    }
+
+    Variacao calcula(int nivel, ModoGeracao modo)
+    {
+        Variacao v;
+        MessageRecorder recorder;
+        TCalculaVariacao calculo(db, ext, 7, modo);
+        const quint64 antes = db.statementCount();
+        const quint64 antesExt = ext.statementCount();
+        v.feita = calculo.CalculaVariacao({1, 12, 13, nivel});
+        v.statements = db.statementCount() - antes;
+        v.statementsExt = ext.statementCount() - antesExt;
+        v.mensagens = recorder.texts();
+        QSqlQuery q = db.query(QString::fromLatin1(TCalculaVariacao::kSqlConsulta));
+        while (q.next())
+            v.linhas.insert(q.value("codigo").toLongLong(),
+                            {q.value("produto"), q.value("precoAntigo"), q.value("precoNovo"), q.value("Variacao")});
+        return v;
+    }
+
+    static std::unique_ptr<TestDatabase> s_order;
+    static std::unique_ptr<TestDatabase> s_erp;
+    Database db{QStringLiteral("variacao-test")};
+    Database ext{QStringLiteral("variacao-test-ext")};
+};
+
+std::unique_ptr<TestDatabase> VariacaoTabelaTest::s_order;
+std::unique_ptr<TestDatabase> VariacaoTabelaTest::s_erp;
+}  // namespace
+
+TEST_F(VariacaoTabelaTest, BothPathsListTheSameRowsWithTwoDecimals)
+{
+    for (int nivel : {1, 3}) {
+        SCOPED_TRACE(nivel);
+        const Variacao referencia = calcula(nivel, ModoGeracao::PorChamada);
+        const Variacao lote = calcula(nivel, ModoGeracao::EmLote);
+        EXPECT_EQ(referencia.linhas, lote.linhas);
+        EXPECT_TRUE(lote.feita);
+        EXPECT_EQ(lote.mensagens, QStringList{QString::fromUtf8(TCalculaVariacao::kMsgSucesso)});
+        EXPECT_LE(lote.statements + lote.statementsExt, 12u);
+        EXPECT_EQ(lote.statementsExt, 2u);
+
+        const Variacao& v = lote;
+        EXPECT_EQ(v.linhas.keys(), (QList<qint64>{601, 602, 603, 605})) << "profit 0 in the old version: absent";
+        const double antigo = grossUp(10, nivel == 1 ? 40.14 : 3 + 6 + 25.14);
+        const double novo = grossUp(10, nivel == 1 ? 42.14 : 3 + 9 + 25.14);
+        EXPECT_EQ(v.linhas[601][1].toDouble(), std::round(antigo * 100) / 100);
+        EXPECT_EQ(v.linhas[601][2].toDouble(), std::round(novo * 100) / 100);
+        EXPECT_EQ(v.linhas[601][3].toDouble(), std::round(novo * 100 / antigo * 100) / 100);
+        EXPECT_LT(v.linhas[602][3].toDouble(), 100);
+        EXPECT_EQ(v.linhas[603][0].toString(), QStringLiteral("Doce retirado"));
+        EXPECT_EQ(v.linhas[603][2].toDouble(), 0) << "only in the old version";
+        EXPECT_TRUE(v.linhas[603][3].isNull());
+        EXPECT_EQ(v.linhas[605][3].toDouble(), 100);
+    }
+}
+
+TEST_F(VariacaoTabelaTest, FilterHidesUnchangedRowsOnly)
+{
+    calcula(1, ModoGeracao::EmLote);
+    QSqlQuery q = db.query(QString::fromLatin1(TCalculaVariacao::kSqlFiltrada));
+    QList<qint64> codigos;
+    while (q.next())
+        codigos << q.value("codigo").toLongLong();
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (QList<qint64>{601, 602, 603}));
+}
+
+TEST_F(VariacaoTabelaTest, TableThatCannotBeCreatedStopsWithItsMessage)
+{
+    Database fora(QStringLiteral("variacao-test-down"));
+    fora.setProfile(unreachableProfile(s_order->profile()));
+    const quint64 antes = ext.statementCount();
+    MessageRecorder recorder;
+    TCalculaVariacao calculo(fora, ext, 7);
+    EXPECT_FALSE(calculo.CalculaVariacao({1, 12, 13, 1}));
+    ASSERT_EQ(recorder.entries.size(), 1);
+    EXPECT_TRUE(recorder.last().startsWith(QString::fromUtf8(TCalculaVariacao::kMsgErroTabela)));
+    EXPECT_GT(recorder.last().size(), int(strlen(TCalculaVariacao::kMsgErroTabela)));
+    EXPECT_EQ(ext.statementCount(), antes);
+}
