@@ -220,3 +220,6 @@ select sum(quantidade)as quantidade from ViewProdutoCarteira where fk_produto_id
 
 -- ConsultaEstoqueBrindes
 SELECT a.ID AS Codigo, a.Produto, IFNULL(b.Quantidade, 0) - IFNULL(c.Quantidade, 0) AS SaldoEstoque FROM Produto a LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM EstoqueSaldo WHERE fk_Filial_id = 1 AND fk_Almoxarifado_id IN (1, 12) GROUP BY fk_Produto_id) b ON b.fk_Produto_id = a.ID LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM PreFaturamentoItens GROUP BY fk_Produto_id) c ON c.fk_Produto_id = a.ID WHERE a.fk_Familias_ID = 9310 AND a.Ativo = 1 ORDER BY a.Produto;
+
+-- CalculaVariacao: every row of the new version at once
+SELECT a.*, d.ClassificacaoFiscal, b.UsaTTD01 FROM TabelaItens a INNER JOIN TabelaPreco b ON b.id = a.fk_TabelaPreco_ID INNER JOIN Produto c ON c.ID = a.fk_Produto_ID LEFT JOIN ClassificacaoFiscal d ON d.ID = c.fk_ClassificacaoFiscal_ID WHERE a.fk_TabelaPreco_ID = 1 AND a.fk_TabelaVersao = 13 AND a.L1 > 0;
