@@ -4333,7 +4333,7 @@ INSERT INTO ProjetaCompraBrindeRep (id, Periodo, fk_produto_id, Qt, fk_PessoaRep
 (39, 20269, 2001, 39, 1, 2),
 (40, 20269, 2003, 8, 1, 2),
 (41, 20269, 2004, 3, 1, 2),
-(42, 202612, 2007, 15, 1, 2);
+(42, 20269, 2007, 15, 1, 2);
 INSERT INTO CalculaProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, Venda, Carteira, Saldo, fk_pessoaRepresentante_id) VALUES
 (202611, 2001, 0, 0, 20, -20, 1),
 (202611, 2002, 0, 0, 2, -2, 1),

@@ -7,12 +7,15 @@
 #include "UnitClienteNovo.h"
 #include "UnitEstoqueBrindes.h"
 #include "UnitMenu.h"
+#include "UnitPedido.h"
 
 void RegistraTelas(TFormMenu& menu)
 {
     // Menu items of screens not registered here stay disabled.
     menu.registraTela(QStringLiteral("TFormClienteNovo"),
                       [](QWidget* p) { return new TFormClienteNovo(dm->MyConnection1, p); });
+    menu.registraTela(QStringLiteral("TFormPedido"),
+                      [&menu](QWidget* p) { return new TFormPedido(dm->MyConnection1, menu, p); });
     menu.registraTela(QStringLiteral("TFormBrindes"),
                       [](QWidget* p) { return new TFormBrindes(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormEstoqueBrindes"), [](QWidget* p) { return new TFormEstoqueBrindes(*dme, p); });

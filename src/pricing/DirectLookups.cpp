@@ -112,6 +112,15 @@ QList<double> DirectLookups::aliquotaInterestadual(const QString& origem, const 
                    "Aliquota");
 }
 
+QList<double> DirectLookups::aliquotaIcmsOrigem(qint64 idOrigem, const QString& uf)
+{
+    return doubles(m_db.query(QStringLiteral("SELECT b.Aliquota FROM Estados a INNER JOIN IcmsEstados b ON "
+                                             "b.fk_Estados_id_destino = a.id AND b.fk_Estados_id_origem = :d WHERE "
+                                             "upper(a.UF) = :uf"),
+                              {{"d", idOrigem}, {"uf", uf.toUpper()}}),
+                   "Aliquota");
+}
+
 QList<int> DirectLookups::clienteMT(qint64 idCliente)
 {
     QSqlQuery q = m_db.query(QStringLiteral("SELECT * FROM SubstituicaoTributariaClienteMT a WHERE a.fk_cliente_id = :i"),

@@ -20,6 +20,7 @@ public:
 
     QList<double> aliquotaInternaDestino(const QString& uf) override;
     QList<double> aliquotaInterestadual(const QString& origem, const QString& destino) override;
+    QList<double> aliquotaIcmsOrigem(qint64 idOrigem, const QString& uf) override;
     QList<int> clienteMT(qint64 idCliente) override;
     QList<MvaRow> mva(qint64 produto, const QString& uf) override;
     QList<int> tributacaoCliente(qint64 idCliente) override;

@@ -249,6 +249,14 @@ QList<double> LoadedLookups::aliquotaInterestadual(const QString& origem, const 
     return aliquotas(origem, destino);
 }
 
+QList<double> LoadedLookups::aliquotaIcmsOrigem(qint64 idOrigem, const QString& uf)
+{
+    QList<double> rows;
+    for (qint64 destino : m_estadoIds.value(chave(uf)))
+        rows.append(m_icms.value({idOrigem, destino}));
+    return rows;
+}
+
 QList<int> LoadedLookups::clienteMT(qint64 idCliente) { return cliente(idCliente).mt; }
 
 QList<MvaRow> LoadedLookups::mva(qint64 codigo, const QString& uf)

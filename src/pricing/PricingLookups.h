@@ -64,6 +64,8 @@ public:
     // ICMS-ST
     virtual QList<double> aliquotaInternaDestino(const QString& uf) = 0;
     virtual QList<double> aliquotaInterestadual(const QString& origem, const QString& destino) = 0;
+    // Interstate rates from the state row `idOrigem` to the state `uf` (the order screen's ICMS rate).
+    virtual QList<double> aliquotaIcmsOrigem(qint64 idOrigem, const QString& uf) = 0;
     // fk_tipoAtividadeEconomica of every registration row of an MT customer.
     virtual QList<int> clienteMT(qint64 idCliente) = 0;
     virtual QList<MvaRow> mva(qint64 produto, const QString& uf) = 0;

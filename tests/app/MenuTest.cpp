@@ -1,6 +1,9 @@
 #include "AppFixture.h"
 #include "UnitLogin.h"
 #include "UnitMenu.h"
+#include "Telas.h"
+#include "Udm.h"
+#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -162,4 +166,25 @@ TEST_F(MenuTest, BackOfficeDownShowsTheErrorAndKeepsTheMenu)
     ASSERT_EQ(recorder.entries.size(), 1);
     EXPECT_EQ(recorder.entries[0].caption, "ERRO");
     EXPECT_TRUE(menu->RichEdit1->toPlainText().contains("Produto lançado em 10/03/2025"));
+}
+
+TEST_F(MenuTest, PedidosOpensTheOrderScreen)
+{
+    abreComLogin("ana@x.com", "Segredo1");
+    dm = &modulo;
+    RegistraTelas(*menu);
+    EXPECT_TRUE(acao("Pedidos1")->isEnabled());
+    EXPECT_TRUE(menu->BitBtn2->isEnabled());
+    QString titulo;
+    QString pagina;
+    whenModal([&](QWidget* tela) {
+        titulo = tela->windowTitle();
+        if (auto* paginas = tela->findChild<QTabWidget*>(QStringLiteral("PageControl1")))
+            pagina = paginas->currentWidget()->objectName();
+        tela->close();
+    });
+    QTest::mouseClick(menu->BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(titulo, QStringLiteral("Cadastro de Pedidos"));
+    EXPECT_EQ(pagina, QStringLiteral("TabSheet1"));
+    dm = nullptr;
 }

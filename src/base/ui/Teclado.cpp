@@ -61,7 +61,8 @@ bool TTeclado::eventFilter(QObject* watched, QEvent* event)
         move(focus, true);
         return true;
     case Qt::Key_Up:
-        if (!isPlainInput(focus))
+        // A box that opens a lookup with Up says so with this property.
+        if (!isPlainInput(focus) || focus->property("teclaAcimaPropria").toBool())
             return false;
         move(focus, false);
         return true;

@@ -336,7 +336,9 @@ void TNDBLookupComboBox::hidePopup()
     if (isEnabled()) {
         QComboBox::hidePopup();
         FLabel->hide();
-    } else {
+    } else if (view()->isVisible()) {
+        // Only an open list needs enabling to close; disabling the box itself lands here
+        // too, and toggling again would recurse.
         setEnabled(true);
         QComboBox::hidePopup();
         setEnabled(false);

@@ -1,0 +1,96 @@
+#include "ExplicacaoPreco.h"
+
+#include "DataSet.h"
+#include "Formato.h"
+#include "PrecoItem.h"
+
+namespace {
+QString pct(double v) { return FormatFloat(QStringLiteral("0.00"), v) + QStringLiteral(" %"); }
+QString dinheiro(double v) { return FormatFloat(QStringLiteral("#,##0.00"), v); }
+}  // namespace
+
+ExplicacaoPreco ExplicaPreco(PricingLookups& lookups, const CalculaPrecoVendaParams& p, double st)
+{
+    TPrecoVenda pv(lookups);
+    const CalculaPrecoVendaResult r = pv.CalculaPrecoVenda(p);
+    ExplicacaoPreco e;
+    e.preco = r.Resultado;
+    e.verba = r.ValorVerba;
+    e.st = st;
+    const double q = p.Quantidade;
+    auto linha = [&e](const QString& rotulo, const QString& valor) { e.linhas.append({rotulo, valor}); };
+    linha(p.UsaTTD ? QStringLiteral("Custo (TTD)") : QStringLiteral("Custo"), dinheiro(pv.Custo));
+    linha(QString::fromUtf8("Comissão"), pct(pv.Comissao));
+    linha(QStringLiteral("Lucro (bruto)"), pct(pv.Lucro));
+    linha(QStringLiteral("Custo fixo"), pct(pv.CustoFixo));
+    linha(QStringLiteral("ICMS"), pct(pv.AlIcms));
+    linha(QString::fromUtf8("Redução BC ICMS"), pct(r.PercRedBCIcms));
+    linha(QStringLiteral("DIFAL"), pct(r.AlIcmsUFDest));
+    linha(QStringLiteral("FCP"), pct(r.AlFcp));
+    linha(QStringLiteral("PIS"), pct(pv.AlPis));
+    linha(QStringLiteral("COFINS"), pct(pv.AlCofins));
+    linha(QStringLiteral("IPI"), pct(pv.AlIpi));
+    linha(QStringLiteral("Frete"), pct(pv.AlFrete));
+    linha(QStringLiteral("Promotor"), pct(pv.PCustoPromotor));
+    linha(QStringLiteral("Acréscimo cliente"), pct(r.PorcClienteAcrescimoTabela));
+    linha(QStringLiteral("Markup M"), pct(pv.Markup));
+    linha(QString::fromUtf8("Preço = custo × M / (100 − M) + custo"), dinheiro(e.preco));
+    linha(QStringLiteral("ST da linha"), dinheiro(st));
+    // The allowance at the typed price, component by component, for the whole quantity.
+    linha(QString::fromUtf8("Valor digitado × quantidade"), dinheiro(p.ValorLiquidoDigitado * q));
+    const std::pair<const char*, double> componentes[] = {
+        {"Custo", pv.Custo},
+        {"ICMS", pv.VerbaIcms},
+        {"DIFAL/FCP", pv.VerbaIcmsUFDest},
+        {"Incentivo TTD", pv.VerbaIncentivoRJ},
+        {"PIS", pv.verbaPis},
+        {"COFINS", pv.verbaCofins},
+        {"Comissão", pv.verbaComissao},
+        {"Frete", pv.verbaFrete},
+        {"Promotor", pv.verbaPorcPromotor},
+        {"Comissão subordinada", pv.verbaPorcComissaoSubordinada},
+        {"Custo fixo", pv.verbaCustoFixo},
+        {"Lucro", pv.verbaLucro},
+        {"Desconto boleto", pv.verbaDescontoboleto},
+        {"Juros", pv.verbaJuros},
+        {"IPI", pv.verbaIPI},
+    };
+    for (const auto& [rotulo, valor] : componentes)
+        linha(QString::fromUtf8("  − ") + QString::fromUtf8(rotulo), dinheiro(valor * q));
+    linha(QStringLiteral("Verba"), FormatFloat(QStringLiteral("#,##0.000"), e.verba));
+    return e;
+}
+
+CalculaPrecoVendaParams ParametrosItemTemp(PrecoItem& preco, const DataSet& itens, int registro)
+{
+    auto d = [&](const char* campo) { return itens.Value(registro, QString::fromLatin1(campo)).toDouble(); };
+    CalculaPrecoVendaParams p = preco.ultimosParametros();
+    const qint64 produto = itens.Value(registro, QStringLiteral("CODIGO")).toLongLong();
+    const int tabela = itens.Value(registro, QStringLiteral("CODIGO_TABELA")).toInt();
+    const QList<TabelaPrecoRow> rows = preco.contexto().linhasAtivas(tabela, produto);
+    const int nivel = qBound(1, itens.Value(registro, QStringLiteral("CODIGO_ITEM_TABELA")).toInt(), 4);
+    p.IdProduto = produto;
+    p.ClassficacaoFiscal = itens.Value(registro, QStringLiteral("Classificao_Fiscal")).toInt();
+    p.rCusto = d("CUSTO");
+    p.rComissao = rows.size() == 1 ? rows.first().c[nivel - 1] : d("P_COMISSAO");
+    p.rLucro = rows.size() == 1 ? rows.first().l[nivel - 1] : d("P_LUCRO");
+    if (rows.size() == 1) {
+        p.idVersaoTabela = rows.first().versao;
+        p.rAlPis = rows.first().pis;
+        p.rAlCofins = rows.first().cofins;
+        p.rIR = rows.first().ir;
+        p.rCsll = rows.first().csll;
+    }
+    p.rCustoFixo = d("CUSTO_FIXO");
+    p.rAlIpi = d("IPI");
+    p.rAlFrete = d("FRETE");
+    p.pCPromotor = d("PROMOTOR");
+    p.UsaTTD = itens.Value(registro, QStringLiteral("UsaTTD")).toInt() == 1;
+    p.LiberaCalculoVerba = preco.RetLiberaCalculoVerba(produto, tabela);
+    const double quantidade = d("QUANTIDADE");
+    p.Quantidade = quantidade;
+    p.ValorLiquidoDigitado = d("VALOR") - (quantidade != 0 ? d("DESCONTO") / quantidade : 0);
+    p.PorcDescontoBoleto = d("P_DESC_BOLETO");
+    p.ValorST = d("VLSubTributaria");
+    return p;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "DataSet.h"
+
+#include <QString>
+
+class Database;
+
+// One working item as it is appended (columns of temp_itens_pedido).
+struct ItemTemp {
+    qint64 CODIGO = 0;
+    QString PRODUTO;
+    QString Classificao_Fiscal;
+    QString UN;
+    double QUANTIDADE = 0;
+    double VALOR = 0;
+    double P_COMISSAO = 0;
+    double CUSTO = 0;
+    double ICMS = 0;
+    double PercRedBCIcms = 0;
+    double PIS = 0;
+    double COFINS = 0;
+    double IR = 0;
+    double CSLL = 0;
+    double FRETE = 0;
+    double P_COMISSAO_SUBORDINADA = 0;
+    double PROMOTOR = 0;
+    double JUROS = 0;
+    double P_DESC_BOLETO = 0;
+    double P_LUCRO = 0;
+    double CUSTO_FIXO = 0;
+    int CODIGO_TABELA = 0;
+    int CODIGO_ITEM_TABELA = 0;
+    int LIBERTA_CALCULO_VERBA = 0;
+    QString FAMILIA;
+    double IPI = 0;
+    double VLIPI = 0;
+    QString BONIFICADO = QStringLiteral("0");
+    double BasePisCofins = 0;
+    double VLSubTributaria = 0;
+    int UsaTTD = 0;
+};
+
+// The representative's working tables: the order being typed.
+class ItensTemp {
+public:
+    ItensTemp(Database& db, int codigoRep);
+
+    // Opening the order screen: one statement per table empties this representative's rows.
+    void LimpaTemporarias();
+
+    // The working items ordered by id, with the display masks of the item grid.
+    Query& itens() { return m_itens; }
+    // Reopens the working items (a second try after an error, which is shown).
+    void CarregaTempItensPedido();
+    // False when no working item exists (reopens the items first when closed).
+    bool temItens();
+    // Families of the open working items.
+    QStringList familias() const;
+
+    // Appends a row and returns its id; throws DbError (a duplicate among them).
+    qint64 insere(const ItemTemp& item);
+    // The allowance is kept with three decimals.
+    void atualizaVerba(qint64 id, double verba);
+    void exclui(qint64 id);
+    void marcaBonificado(qint64 id, const QString& marca);
+
+private:
+    Database& m_db;
+    int m_rep;
+    Query m_itens;
+    // A row appended since the items were last read.
+    bool m_inserido = false;
+};

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "TabelaPreco.h"
+#include "UCalculaPrecoVerba.h"
+
+#include <QString>
+
+// Order status: saved and still editable, or transmitted to head office.
+inline constexpr char kStatusGravado = 'G';
+inline constexpr char kStatusEnviado = 'E';
+
+// A failed check: the message shown and the control that takes the focus. Empty when it passes.
+struct Verificacao {
+    QString mensagem;
+    QString objeto;
+    bool ok() const { return mensagem.isEmpty(); }
+};
+
+// The order screen's state between events, widget-free: the screen copies its boxes in
+// before an operation and shows what the operation left (boxes, `foco`) afterwards.
+// Box fields carry their control's name and hold its text or check state.
+struct EstadoPedido {
+    TFilial FI = TFilial::tfMatriz;
+    TTipoMovimento TipoMovimento = TTipoMovimento::tmSaida;
+    TTipoSistema TipoSistema = TTipoSistema::tsForcaVendas;
+    int IdFilial = 1;
+    QString EstadoOrigem = QStringLiteral("SC");
+    int CodigoTabela = 0;
+    int CodigoTabelaCliente = 0;
+    int ValidaClienteTabela = 0;
+    int IdMunicipio = 0;
+    double PorcClienteAcrescimoTabela = 0;
+    bool CliZFM = false;
+    int ConsFinal = 0;
+    double PorcDescontoFrete = 0;
+    int IdTransportadoraFob = 0;
+    int idFreteContaCliente = 0;
+    int idIsencaoCustoPromotor = 0;
+    bool RetValidaPedidosFreteContaCliente = false;
+
+    // The current product row and its pricing.
+    TabelaPrecoRow linha;
+    qint64 idRecTabela = 0;
+    int Versao = 0;
+    int ClassificacaoFiscal = 0;
+    int ProdutoIsentaCustoPromotor = 0;
+    int TravaPreco = 0;
+    double CustoProduto = 0;
+    bool UsaTTD = false;
+    QString rComissao = QStringLiteral("c1");
+    QString rLucro = QStringLiteral("l1");
+    double PrecoProduto = 0;
+    double ValorVerba = 0;
+    double AlIcms = 0;
+    double PercRedBCIcms = 0;
+    double AlPis = 0;
+    double AlCofins = 0;
+    double AlIr = 0;
+    double AlCsll = 0;
+    double AlIcmsUfDest = 0;
+    double AlFcb = 0;
+    double alFreteCobrado = 0;
+    double LucroMonetarioUnt = 0;
+    double PorcPromotor = 0;
+    double ValorSt = 0;
+    qint64 idTempItens = 0;
+
+    QString CodigoPrazo;
+    double JurosPrazo = 0;
+    int NivelPreco = 1;
+    QString TipoCliente;
+    double ValorMinimoEntregaDireta = 0;
+    int TipoUltimoProduto = 0;
+    double UltimoValorDigitado = 0;
+    double VerbaPedido = 0;
+    qint64 IdPedidoGravado = 0;
+    qint64 IdPedidoEdicao = 0;
+    int CodigoFilial = 0;
+    QString PesquisaPrazo;
+
+    // Header boxes.
+    QString EdCodigo;
+    QString EdEstado;
+    double EdPorcDescBoleto = 0;
+    double EdManterCusto = 0;  // as shown, two decimals
+    double DbJuros = 0;
+    bool cbBonificado = false;
+    bool CBFreteContaCliente = false;
+    bool CBEntregaDireta = false;
+    bool CBIsentarCustoPromotorPedido = false;
+    bool RbMatriz = true;
+    int DBLTransportadora = 0;  // key of the chosen carrier
+
+    // Customer boxes and what the header shows.
+    QString EdRazaoSocial;
+    QString EdCnpj;
+    QString EdCidade;
+    QString EdEndereco;
+    QString EdNumero;
+    QString EdTributacao;
+    QString EdEmailNFe;
+    bool labelConsumidorFinal = false;
+    QString CbFormaPagamento = QStringLiteral("Cheque");
+    int DbPrazo = 0;             // key of the chosen term
+    QString DbPrazoTexto;        // its description
+    int DbTabeladePrecos = 0;    // key of the chosen price list
+    bool DbTabeladePrecosHabilitado = true;
+    bool GBEntregaDireta = false;
+    QString EdValorMinimoPedido;
+    // The freight options offered to the representative.
+    bool GbCustoPromotor = false;
+    bool GBFreteFob = false;
+    QString EdManterCustoTexto;
+
+    // Item boxes.
+    QString EdCodigoProduto;
+    QString EdProduto;
+    QString EdUnidade;
+    QString EdQuantidade;
+    QString EdValor;
+    QString EdPorc;
+    QString Lttd = QStringLiteral("Produto");
+
+    // The control an operation asks to focus; the screen takes it and clears it.
+    QString foco;
+
+    qint64 cliente() const { return EdCodigo.trimmed().toLongLong(); }
+    qint64 produto() const { return EdCodigoProduto.trimmed().toLongLong(); }
+};
+
+// A box's text as a number in the Brazilian format; 0 when empty or not a number.
+double NumeroCaixa(const QString& texto);

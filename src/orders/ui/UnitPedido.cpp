@@ -1,0 +1,432 @@
+#include "UnitPedido.h"
+
+#include "Formato.h"
+#include "Messages.h"
+#include "PaginasPedido.h"
+#include "Session.h"
+#include "ui_PaginaDadosPedido.h"
+#include "ui_PaginaItensPedido.h"
+#include "ui_UnitPedido.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+// A MemDataSet of the given fields and rows, opened.
+void preenche(MemDataSet& ds, const QStringList& campos, const QVector<QVector<QVariant>>& linhas)
+{
+    ds.Close();
+    ds.Definition.clear();
+    for (const QString& c : campos) {
+        TField f;
+        f.FieldName = c;
+        f.DataType = TFieldType::ftString;
+        ds.Definition.append(f);
+    }
+    ds.Records = linhas;
+    ds.Open();
+}
+
+void liga(TNDBLookupComboBox* combo, DataSource* fonte, const char* chave, const char* lista)
+{
+    combo->KeyField = QString::fromLatin1(chave);
+    combo->ListField = QString::fromLatin1(lista);
+    combo->setListSource(fonte);
+}
+
+// The memo takes letters without accents, digits, space, comma and Backspace.
+bool teclaDaObservacao(const QKeyEvent* k)
+{
+    if (k->key() == Qt::Key_Backspace)
+        return true;
+    const QString t = k->text();
+    if (t.isEmpty())
+        return true;
+    if (t.size() != 1)
+        return false;
+    const QChar c = t.front();
+    return c == u' ' || c == u',' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+}  // namespace
+
+TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
+    : TFormBase(parent), ui(std::make_unique<Ui::TFormPedido>()), m_db(db), m_s(sessao), m_cabecalho(m_e, sessao, db),
+      m_itens(db, sessao.codigoRep)
+{
+    ui->setupUi(this);
+    m_dados = new PaginaDadosPedido(ui->tsDados);
+    m_pagItens = new PaginaItensPedido(ui->TsItens);
+    for (auto [pagina, conteudo] : {std::pair<QWidget*, QWidget*>{ui->tsDados, m_dados}, {ui->TsItens, m_pagItens}}) {
+        auto* l = new QVBoxLayout(pagina);
+        l->setContentsMargins(4, 4, 4, 4);
+        l->addWidget(conteudo);
+    }
+    auto& d = *m_dados->ui;
+    liga(d.DbTabeladePrecos, &m_fonteTabelas, "CODIGO_TABELA", "DESCRICAO");
+    liga(d.DbPrazo, &m_fontePrazos, "codigo", "descricao");
+    liga(d.DBLTransportadora, &m_fonteTransportadoras, "id", "Nome");
+    d.CbFormaPagamento->addItems({QStringLiteral("Boleto"), QStringLiteral("Sem Pagamento")});
+    d.CbFormaPagamento->setEditable(true);
+    d.CbFormaPagamento->lineEdit()->setReadOnly(true);
+    d.CbFormaPagamento->setEditText(QStringLiteral("Cheque"));
+    d.cbBonificado->hide();
+    d.cbId->hide();
+    d.GBEntregaDireta->hide();
+    d.labelConsumidorFinal->hide();
+    d.EdPorcDescBoleto->setText(QStringLiteral("0"));
+    ligaItens();
+    FormCreate();
+
+    m_cabecalho.MostraDados = [this] { mostraDados(); };
+    for (QWidget* w : {static_cast<QWidget*>(d.EdCodigo), static_cast<QWidget*>(d.MemoObservacao),
+                       static_cast<QWidget*>(d.DbPrazo), static_cast<QWidget*>(d.sbConsultaCliente),
+                       static_cast<QWidget*>(d.SpeedButton5)})
+        w->installEventFilter(this);
+    aoEntrar(d.EdCodigo, [this] { entraCodigo(); });
+    aoSair(d.EdCodigo, [this] { saiCodigo(); });
+    aoEntrar(d.DbPrazo, [this] {
+        m_cabecalho.AbrirPrazos();
+        preencheListas();
+        mostraCabecalho();
+    });
+    aoSair(d.DbPrazo, [this] {
+        if (!m_dados->ui->DbPrazo->currentText().isEmpty())
+            m_cabecalho.EscolhePrazo(m_dados->ui->DbPrazo->KeyValue().toInt());
+        mostraCabecalho();
+    });
+    connect(d.sbConsultaCliente, &QPushButton::clicked, this, [this] { acao([this] { consultaCliente(); }); });
+    connect(d.SpeedButton5, &QPushButton::clicked, this, [this] {
+        acao([this] {
+            m_cabecalho.AbrirPrazos();
+            preencheListas();
+            mostraCabecalho();
+            m_dados->ui->DbPrazo->setFocus();
+            m_dados->ui->DbPrazo->showPopup();
+        });
+    });
+    connect(d.DbPrazo, &QComboBox::activated, this, [this] {
+        acao([this] {
+            m_cabecalho.EscolhePrazo(m_dados->ui->DbPrazo->KeyValue().toInt());
+            mostraCabecalho();
+        });
+    });
+    connect(d.DbTabeladePrecos, &QComboBox::activated, this, [this] {
+        acao([this] {
+            m_cabecalho.ClicaTabela(m_dados->ui->DbTabeladePrecos->KeyValue().toInt());
+            mostraCabecalho();
+        });
+    });
+    connect(d.CBEntregaDireta, &QCheckBox::clicked, this, [this](bool marcado) {
+        acao([this, marcado] {
+            lerCabecalho();
+            m_cabecalho.ClicaEntregaDireta(marcado);
+            mostraCabecalho();
+        });
+    });
+    connect(d.CBFreteContaCliente, &QCheckBox::clicked, this, [this](bool marcado) {
+        acao([this, marcado] {
+            lerCabecalho();
+            m_cabecalho.ClicaFreteContaCliente(marcado);
+            mostraCabecalho();
+        });
+    });
+    connect(d.RbMatriz, &QRadioButton::clicked, this, [this] {
+        m_e.IdFilial = 1;
+        m_e.EstadoOrigem = QStringLiteral("SC");
+    });
+    connect(d.BitBtn13, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (ui->PageControl1->widget(i) == ui->TabSheet2)
+            acao([this] {
+                m_mudandoPagina = true;
+                ui->PageControl2->setCurrentWidget(ui->tsDados);
+                m_mudandoPagina = false;
+                m_paginaAnterior = 0;
+                entraDados();
+            });
+    });
+    connect(ui->PageControl2, &QTabWidget::currentChanged, this, [this](int i) { acao([this, i] { paginaMudou(i); }); });
+    m_consultaCliente = FormConsultaCliente;
+    m_consultaProduto = FormConsultaProduto;
+    if (m_consultaCliente)
+        m_consultaCliente->registraDestino(QStringLiteral("Pedido"), this);
+    if (m_consultaProduto)
+        m_consultaProduto->registraDestino(QStringLiteral("Itens"), this);
+
+    // Creation: this representative's working rows from an earlier use are dropped.
+    ExecutaAcao([this] {
+        m_itens.LimpaTemporarias();
+        m_itens.CarregaTempItensPedido();
+        m_cabecalho.ConfiguraOpcoesFrete();
+        preencheListas();
+        mostraCabecalho();
+        BloqueiaCabecalho();
+    });
+    ui->PageControl1->setCurrentWidget(ui->TabSheet1);
+}
+
+TFormPedido::~TFormPedido()
+{
+    if (m_consultaCliente)
+        m_consultaCliente->removeDestino(this);
+    if (m_consultaProduto)
+        m_consultaProduto->removeDestino(this);
+}
+
+TAlvoConsultaCliente TFormPedido::alvoConsultaCliente(const QString& origem)
+{
+    if (origem != u"Pedido")
+        return {};
+    return {m_dados->ui->EdCodigo, nullptr, m_dados->ui->EdCodigo};
+}
+
+void TFormPedido::showEvent(QShowEvent* event)
+{
+    TFormBase::showEvent(event);
+    // Shown from the menu; message boxes and lookups closing over it do not count, so an
+    // item being typed keeps its level.
+    if (!event->spontaneous())
+        acao([this] { FormActivate(); });
+}
+
+void TFormPedido::FormActivate()
+{
+    m_cabecalho.AbrirPrazos();
+    m_e.foco.clear();
+    m_e.TipoUltimoProduto = 0;
+    m_e.NivelPreco = 1;
+    m_e.VerbaPedido = 0;
+    AplicaPermissoesRepresentante();
+    m_cabecalho.CalculaTotaisPedidos();
+    m_pagItens->ui->RBT1->setChecked(true);
+    m_cabecalho.CarregaTabelasPrecos();
+    m_e.IdFilial = 1;
+    m_e.EstadoOrigem = QStringLiteral("SC");
+    preencheListas();
+    mostraCabecalho();
+}
+
+void TFormPedido::AplicaPermissoesRepresentante()
+{
+    const bool bonificado = m_s.LibPedidoBonificado == u"S" ||
+                            m_s.tbRep.value(QStringLiteral("lib_pedido_bonificado")).toString() == u"S";
+    m_dados->ui->cbBonificado->setVisible(bonificado);
+}
+
+void TFormPedido::BloqueiaCabecalho()
+{
+    const bool livre = !m_itens.temItens();
+    auto& d = *m_dados->ui;
+    for (QWidget* w : std::initializer_list<QWidget*>{d.EdCodigo, d.cbBonificado, d.sbConsultaCliente, d.DbTabeladePrecos,
+                                                      d.CBIsentarCustoPromotorPedido, d.CBFreteContaCliente,
+                                                      d.CBEntregaDireta, d.RbMatriz})
+        w->setEnabled(livre);
+}
+
+bool TFormPedido::podeFechar()
+{
+    bool pode = true;
+    ExecutaAcao([this, &pode] {
+        m_itens.CarregaTempItensPedido();
+        if (m_itens.itens().RecordCount() > 0) {
+            Mensagem(QString::fromUtf8("Tela não pode ser fechada com itens digitados, primeiro grave o pedido!"));
+            pode = false;
+        }
+    });
+    return pode;
+}
+
+void TFormPedido::closeEvent(QCloseEvent* event)
+{
+    if (podeFechar())
+        TFormBase::closeEvent(event);
+    else
+        event->ignore();
+}
+
+void TFormPedido::reject()
+{
+    if (podeFechar())
+        TFormBase::reject();
+}
+
+void TFormPedido::mostraDados()
+{
+    m_mudandoPagina = true;
+    ui->PageControl1->setCurrentWidget(ui->TabSheet2);
+    ui->PageControl2->setCurrentWidget(ui->tsDados);
+    m_mudandoPagina = false;
+    if (m_paginaAnterior != 0) {
+        m_paginaAnterior = 0;
+        entraDados();
+    }
+}
+
+void TFormPedido::paginaMudou(int indice)
+{
+    if (m_mudandoPagina)
+        return;
+    lerCabecalho();
+    if (m_paginaAnterior == 0)
+        saiDados();
+    m_paginaAnterior = indice;
+    if (!m_cabecalho.TrocaPagina(indice == 1)) {
+        mostraDados();
+        return;
+    }
+    if (indice == 0)
+        entraDados();
+    else if (indice == 1)
+        entraItens();
+}
+
+void TFormPedido::entraDados()
+{
+    m_cabecalho.CarregaTransportadoras();
+    m_e.TipoUltimoProduto = 0;
+    m_e.RetValidaPedidosFreteContaCliente = false;
+    m_cabecalho.AbrirPrazos();
+    preencheListas();
+    m_e.DBLTransportadora = m_e.IdTransportadoraFob;
+    mostraCabecalho();
+    auto& d = *m_dados->ui;
+    (d.EdCodigo->text().isEmpty() ? static_cast<QWidget*>(d.EdCodigo) : d.DbPrazo)->setFocus();
+}
+
+void TFormPedido::saiDados()
+{
+    const int chave = m_dados->ui->DBLTransportadora->KeyValue().toInt();
+    m_e.IdTransportadoraFob = chave > 0 ? chave : 0;
+}
+
+void TFormPedido::entraCodigo()
+{
+    if (!m_itens.temItens())
+        return;
+    Mensagem(QString::fromUtf8("Cliente não pode ser alterado, pois já existem itens de pedidos digitados!"));
+    m_dados->ui->MemoObservacao->setFocus();
+}
+
+void TFormPedido::saiCodigo()
+{
+    lerCabecalho();
+    m_cabecalho.SaiCodigoCliente();
+    m_itens.CarregaTempItensPedido();
+    BloqueiaCabecalho();
+    preencheListas();
+    mostraCabecalho();
+    aplicaFoco();
+}
+
+void TFormPedido::consultaCliente()
+{
+    if (!FormConsultaCliente)
+        return;
+    FormConsultaCliente->origem = QStringLiteral("Pedido");
+    FormConsultaCliente->Mostra(this);
+}
+
+bool TFormPedido::eventFilter(QObject* watched, QEvent* event)
+{
+    auto& d = *m_dados->ui;
+    if (event->type() == QEvent::Enter && (watched == d.sbConsultaCliente || watched == d.SpeedButton5)) {
+        // Once per entry of the mouse, not per move over the button.
+        acao([this] { entraCodigo(); });
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return TFormBase::eventFilter(watched, event);
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (watched == d.EdCodigo && k->key() == Qt::Key_F1) {
+        acao([this] { consultaCliente(); });
+        return true;
+    }
+    if (watched == d.MemoObservacao)
+        return !teclaDaObservacao(k) || (d.MemoObservacao->toPlainText().size() >= 120 && k->key() != Qt::Key_Backspace &&
+                                         !k->text().isEmpty());
+    if (watched == d.DbPrazo && !d.DbPrazo->IsDropdown() &&
+        (k->key() == Qt::Key_Backspace || (!k->text().isEmpty() && k->text().front().isPrint()))) {
+        const bool apaga = k->key() == Qt::Key_Backspace;
+        const QChar tecla = apaga ? QChar() : k->text().front();
+        acao([this, apaga, tecla] {
+            m_cabecalho.DigitaPrazo(tecla, apaga);
+            preencheListas();
+            m_dados->ui->DbPrazo->showPopup();
+        });
+        return true;
+    }
+    return eventFilterItens(watched, k) || TFormBase::eventFilter(watched, event);
+}
+
+void TFormPedido::preencheListas()
+{
+    QVector<QVector<QVariant>> linhas;
+    for (const TabelaRelRep& t : m_cabecalho.tabelas())
+        linhas.append({t.CODIGO_TABELA, t.DESCRICAO});
+    preenche(m_tabelas, {QStringLiteral("CODIGO_TABELA"), QStringLiteral("DESCRICAO")}, linhas);
+    linhas.clear();
+    for (const Prazo& p : m_cabecalho.prazos())
+        linhas.append({p.codigo, p.descricao, p.juros});
+    preenche(m_prazos, {QStringLiteral("codigo"), QStringLiteral("descricao"), QStringLiteral("juros")}, linhas);
+    linhas.clear();
+    for (const Transportadora& t : m_cabecalho.transportadoras())
+        linhas.append({t.id, t.Nome});
+    preenche(m_transportadoras, {QStringLiteral("id"), QStringLiteral("Nome")}, linhas);
+}
+
+void TFormPedido::lerCabecalho()
+{
+    auto& d = *m_dados->ui;
+    m_e.EdCodigo = d.EdCodigo->text();
+    m_e.cbBonificado = d.cbBonificado->isChecked();
+    m_e.CBFreteContaCliente = d.CBFreteContaCliente->isChecked();
+    m_e.CBEntregaDireta = d.CBEntregaDireta->isChecked();
+    m_e.CBIsentarCustoPromotorPedido = d.CBIsentarCustoPromotorPedido->isChecked();
+    m_e.RbMatriz = d.RbMatriz->isChecked();
+    m_e.DBLTransportadora = d.DBLTransportadora->KeyValue().toInt();
+    m_e.CbFormaPagamento = d.CbFormaPagamento->currentText();
+    m_e.DbTabeladePrecos = d.DbTabeladePrecos->KeyValue().toInt();
+}
+
+void TFormPedido::mostraCabecalho()
+{
+    auto& d = *m_dados->ui;
+    d.EdCodigo->setText(m_e.EdCodigo);
+    d.EdRazaoSocial->setText(m_e.EdRazaoSocial);
+    d.EdCnpj->setText(m_e.EdCnpj);
+    d.EdCidade->setText(m_e.EdCidade);
+    d.EdEndereco->setText(m_e.EdEndereco);
+    d.EdNumero->setText(m_e.EdNumero);
+    d.EdEstado->setText(m_e.EdEstado);
+    d.EdTributacao->setText(m_e.EdTributacao);
+    d.EdEmailNFe->setText(m_e.EdEmailNFe);
+    d.EdPorcDescBoleto->setText(FloatToStr(m_e.EdPorcDescBoleto));
+    d.labelConsumidorFinal->setVisible(m_e.labelConsumidorFinal);
+    d.DbJuros->setText(FloatToStr(m_e.DbJuros));
+    if (d.CbFormaPagamento->findText(m_e.CbFormaPagamento) >= 0)
+        d.CbFormaPagamento->setCurrentText(m_e.CbFormaPagamento);
+    d.DbPrazo->setKeyValue(m_e.DbPrazo > 0 ? QVariant(m_e.DbPrazo) : QVariant());
+    d.DbTabeladePrecos->setKeyValue(m_e.DbTabeladePrecos > 0 ? QVariant(m_e.DbTabeladePrecos) : QVariant());
+    if (!m_itens.temItens())
+        d.DbTabeladePrecos->setEnabled(m_e.DbTabeladePrecosHabilitado);
+    d.DBLTransportadora->setKeyValue(m_e.DBLTransportadora > 0 ? QVariant(m_e.DBLTransportadora) : QVariant());
+    d.GBEntregaDireta->setVisible(m_e.GBEntregaDireta);
+    d.EdValorMinimoPedido->setText(m_e.EdValorMinimoPedido);
+    d.GbCustoPromotor->setVisible(m_e.GbCustoPromotor);
+    d.GBFreteFob->setVisible(m_e.GBFreteFob);
+    d.EdManterCusto->setText(m_e.EdManterCustoTexto);
+    d.CBEntregaDireta->setChecked(m_e.CBEntregaDireta);
+    d.CBFreteContaCliente->setChecked(m_e.CBFreteContaCliente);
+    d.CBIsentarCustoPromotorPedido->setChecked(m_e.CBIsentarCustoPromotorPedido);
+}
+
+void TFormPedido::aplicaFoco()
+{
+    const QString nome = std::exchange(m_e.foco, QString());
+    if (nome.isEmpty())
+        return;
+    if (auto* w = findChild<QWidget*>(nome))
+        w->setFocus();
+}

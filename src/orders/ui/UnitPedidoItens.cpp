@@ -1,0 +1,318 @@
+// The items page of the order screen: typing, pricing, deleting and marking items.
+#include "UnitPedido.h"
+
+#include "Formato.h"
+#include "Messages.h"
+#include "PaginasPedido.h"
+#include "SilentAbort.h"
+#include "ui_PaginaDadosPedido.h"
+#include "ui_PaginaItensPedido.h"
+#include "ui_UnitPedido.h"
+#include "UnitPorQuePreco.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QRadioButton>
+
+namespace {
+const QStringList kColunas{"BONIFICADO", "CODIGO",        "PRODUTO",  "UN",       "QUANTIDADE",    "VALOR",
+                           "VLSubTributaria", "VERBA",     "P_COMISSAO", "ICMS", "PercRedBCIcms", "FRETE",
+                           "PROMOTOR",   "P_DESC_BOLETO", "JUROS",    "ALIC_CREDITO_ICMS", "IPI", "BasePisCofins",
+                           "PIS",        "COFINS",        "UsaTTD"};
+
+// Quantity and price boxes take digits, space, comma, point (as comma) and Backspace.
+bool teclaNumerica(QKeyEvent* k, QLineEdit* caixa)
+{
+    const QString t = k->text();
+    if (k->key() == Qt::Key_Backspace || t.isEmpty())
+        return false;
+    const QChar c = t.front();
+    if (c == u'.') {
+        caixa->insert(QStringLiteral(","));
+        return true;
+    }
+    return !(c.isDigit() || c == u' ' || c == u',');
+}
+}  // namespace
+
+void TFormPedido::ligaItens()
+{
+    auto& p = *m_pagItens->ui;
+    p.GbHistorico->hide();
+    p.BitBtn17->hide();
+    p.EdCodigoProduto->setProperty("teclaAcimaPropria", true);
+    p.DbGrid2->setModel(&m_fonteItens);
+    m_fonteItens.cellColours = [](const DataSet& ds, int registro, int) {
+        if (ds.Value(registro, QStringLiteral("BONIFICADO")).toString() == u"X")
+            return CellColours{QColor(0, 128, 0), QColor(240, 255, 241)};
+        return CellColours{};
+    };
+    connect(&m_fonteItens, &QAbstractItemModel::modelReset, this, [this] {
+        const DataSet& ds = m_itens.itens();
+        QHeaderView* h = m_pagItens->ui->DbGrid2->horizontalHeader();
+        for (int c = 0; c < ds.FieldCount(); ++c)
+            m_pagItens->ui->DbGrid2->setColumnHidden(c, !kColunas.contains(ds.Field(c).FieldName, Qt::CaseInsensitive));
+        for (int i = 0; i < kColunas.size(); ++i)
+            if (const int f = ds.FieldIndex(kColunas[i]); f >= 0)
+                h->moveSection(h->visualIndex(f), i);
+    });
+    for (QWidget* w : {static_cast<QWidget*>(p.EdCodigoProduto), static_cast<QWidget*>(p.EdQuantidade),
+                       static_cast<QWidget*>(p.EdValor), static_cast<QWidget*>(p.DbGrid2)})
+        w->installEventFilter(this);
+    aoEntrar(p.EdCodigoProduto, [this] {
+        // The page's own focus on showing it comes before its checks, which then run it.
+        if (m_paginaAnterior == 1)
+            entraCodigoProduto();
+    });
+    aoEntrar(p.EdProduto, [this] {
+        if (m_pagItens->ui->EdCodigoProduto->text().isEmpty())
+            return;
+        m_pagItens->ui->EdQuantidade->setFocus();
+        entraQuantidade();
+    });
+    aoEntrar(p.EdQuantidade, [this] { entraQuantidade(); });
+    aoSair(p.EdQuantidade, [this] { saiQuantidade(); });
+    aoSair(p.EdValor, [this] { m_pagItens->ui->GbHistorico->hide(); });
+    aoEntrar(p.EdPorc, [this] { entraPorc(); });
+    const QList<QRadioButton*> niveis{p.RBT1, p.RBT2, p.RBT3, p.RBT4};
+    for (int n = 0; n < niveis.size(); ++n)
+        connect(niveis[n], &QRadioButton::clicked, this, [this, n] { acao([this, n] { mudaNivel(n + 1); }); });
+    connect(p.SpeedButton3, &QPushButton::clicked, this, [this] { acao([this] { consultaProduto(true); }); });
+    connect(p.BitBtn3, &QPushButton::clicked, this, [this] { acao([this] { excluiItem(false); }); });
+    connect(p.BitBtn17, &QPushButton::clicked, this, [this] { acao([this] { marcaItem(); }); });
+    connect(p.DbGrid2, &QAbstractItemView::doubleClicked, this, [this] { acao([this] { marcaItem(); }); });
+    connect(p.BitBtn2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+bool TFormPedido::eventFilterItens(QObject* watched, QKeyEvent* k)
+{
+    auto& p = *m_pagItens->ui;
+    if (watched == p.EdCodigoProduto && (k->key() == Qt::Key_F1 || k->key() == Qt::Key_Up)) {
+        acao([this] { consultaProduto(false); });
+        return true;
+    }
+    if (k->key() == Qt::Key_F2 && (watched == p.EdValor || watched == p.DbGrid2)) {
+        acao([this, grade = watched == p.DbGrid2] { porQuePreco(grade); });
+        return true;
+    }
+    if (watched == p.EdQuantidade)
+        return teclaNumerica(k, p.EdQuantidade);
+    if (watched == p.EdValor) {
+        if (k->key() == Qt::Key_Left || k->key() == Qt::Key_Right) {
+            const int passo = k->key() == Qt::Key_Right ? 1 : 3;
+            const int nivel = (m_e.NivelPreco - 1 + passo) % 4 + 1;
+            acao([this, nivel] { mudaNivel(nivel); });
+            return true;
+        }
+        return teclaNumerica(k, p.EdValor);
+    }
+    if (watched == p.DbGrid2 && k->key() == Qt::Key_Delete) {
+        acao([this] { excluiItem(true); });
+        return true;
+    }
+    return false;
+}
+
+void TFormPedido::preparaContexto()
+{
+    const qint64 cliente = m_e.cliente();
+    if (m_contexto && m_contexto->tabela() == m_e.CodigoTabela && m_contexto->cliente() == cliente)
+        return;
+    m_entrada.reset();
+    m_preco.reset();
+    m_contexto = std::make_unique<ContextoCarregado>(m_db, m_e.CodigoTabela, cliente);
+    m_preco = std::make_unique<PrecoItem>(m_e, m_s, *m_contexto);
+    m_entrada = std::make_unique<EntradaItem>(m_e, m_s, *m_preco, m_itens, m_db);
+    m_entrada->BloqueiaCabecalho = [this] { BloqueiaCabecalho(); };
+    m_entrada->MostraDados = [this] { mostraDados(); };
+}
+
+void TFormPedido::entraItens()
+{
+    m_e.Lttd = QStringLiteral("Produto");
+    preparaContexto();
+    m_e.PorcClienteAcrescimoTabela = m_contexto->porcAcrescimo(m_e.cliente());
+    m_e.UltimoValorDigitado = 0;
+    mostraItem();
+    m_pagItens->ui->EdCodigoProduto->setFocus();
+    entraCodigoProduto();
+}
+
+void TFormPedido::entraCodigoProduto()
+{
+    lerItem();
+    m_e.Lttd = QStringLiteral("Produto");
+    m_pagItens->ui->Lttd->setText(m_e.Lttd);
+    if (!m_e.RbMatriz) {
+        Mensagem(QStringLiteral("Filial não foi selecionada, verifique!"));
+        mostraDados();
+    }
+    if (m_e.DbTabeladePrecos == 0) {
+        mostraDados();
+        m_dados->ui->DbTabeladePrecos->setFocus();
+        Mensagem(QString::fromUtf8("Selecione a Tabela de Preço"));
+        return;
+    }
+    if (!m_e.RetValidaPedidosFreteContaCliente &&
+        !m_cabecalho.ValidaPedidosFreteContaCliente(m_e.cliente(), m_e.CBFreteContaCliente ? 1 : 0)) {
+        aplicaFoco();
+        return;
+    }
+    if (!m_itens.itens().Active())
+        m_itens.CarregaTempItensPedido();
+}
+
+void TFormPedido::entraQuantidade()
+{
+    lerItem();
+    const qint64 codigo = m_e.produto();
+    if (m_e.EdCodigoProduto.trimmed().isEmpty())
+        return;
+    preparaContexto();
+    try {
+        m_preco->CarregaProduto(codigo, false);
+    } catch (const SilentAbort&) {
+        mostraItem();
+        throw;
+    } catch (const std::exception& e) {
+        const auto* t = dynamic_cast<const ErroTexto*>(&e);
+        Mensagem(QStringLiteral("Informe o erro ao administrador do sistema = ") +
+                 (t ? t->text() : QString::fromUtf8(e.what())));
+        m_pagItens->ui->EdCodigoProduto->setFocus();
+        return;
+    }
+    mostraItem();
+    m_e.foco.clear();
+}
+
+void TFormPedido::saiQuantidade()
+{
+    lerItem();
+    preparaContexto();
+    const bool ok = m_entrada->ValidaQuantidade();
+    auto& p = *m_pagItens->ui;
+    const QSqlRecord h = m_entrada->historico();
+    p.QUANT->setText(h.isEmpty() ? QString() : FloatToStr(h.value("QUANT").toDouble()));
+    p.UNIT->setText(h.isEmpty() ? QString() : FormatFloat(QStringLiteral("0.00"), h.value("UNIT").toDouble()));
+    p.PORCOM->setText(h.isEmpty() ? QString() : FormatFloat(QStringLiteral("0.00"), h.value("PORCOM").toDouble()));
+    p.GbHistorico->show();
+    if (!ok)
+        aplicaFoco();
+    m_e.foco.clear();
+}
+
+void TFormPedido::entraPorc()
+{
+    lerItem();
+    preparaContexto();
+    m_entrada->EntraEdPorc();
+    mostraItem();
+    aplicaFoco();
+}
+
+void TFormPedido::mudaNivel(int nivel)
+{
+    lerItem();
+    preparaContexto();
+    m_preco->MudaNivel(nivel);
+    mostraItem();
+}
+
+void TFormPedido::porQuePreco(bool daGrade)
+{
+    if (!m_preco)
+        return;
+    ExplicacaoPreco x;
+    if (daGrade) {
+        const int registro = m_pagItens->ui->DbGrid2->currentIndex().row();
+        if (registro < 0 || registro >= m_itens.itens().RecordCount())
+            return;
+        x = ExplicaPreco(m_contexto->lookups(), ParametrosItemTemp(*m_preco, m_itens.itens(), registro),
+                         m_itens.itens().Value(registro, QStringLiteral("VLSubTributaria")).toDouble());
+    } else {
+        // The product being typed, at the price and quantity in the boxes.
+        lerItem();
+        CalculaPrecoVendaParams p = m_preco->ultimosParametros();
+        p.ValorLiquidoDigitado = NumeroCaixa(m_e.EdValor);
+        p.Quantidade = NumeroCaixa(m_e.EdQuantidade);
+        p.ValorST = m_preco->RetMvaProduto(m_e.produto(), m_e.EdEstado) > 0
+                        ? m_preco->RetValorStItem(m_e.EstadoOrigem, m_e.EdEstado, m_e.cliente(), m_e.produto(),
+                                                  p.Quantidade * p.ValorLiquidoDigitado)
+                        : 0;
+        x = ExplicaPreco(m_contexto->lookups(), p, p.ValorST);
+    }
+    TFormPorQuePreco(x, this).exec();
+}
+
+TAlvoConsultaProduto TFormPedido::alvoConsultaProduto(const QString& origem)
+{
+    if (origem != u"Itens")
+        return {};
+    return {m_pagItens->ui->EdCodigoProduto, m_pagItens->ui->EdProduto};
+}
+
+void TFormPedido::consultaProduto(bool comTabela)
+{
+    if (!FormConsultaProduto)
+        return;
+    FormConsultaProduto->origem = QStringLiteral("Itens");
+    if (comTabela)
+        FormConsultaProduto->cdtabela = m_e.CodigoTabela;
+    FormConsultaProduto->Mostra(this);
+    // The chosen code lands with the focus in the name box: go on as its entry would.
+    if (m_pagItens->ui->EdProduto->hasFocus() && !m_pagItens->ui->EdCodigoProduto->text().isEmpty()) {
+        m_pagItens->ui->EdQuantidade->setFocus();
+        entraQuantidade();
+    }
+}
+
+void TFormPedido::excluiItem(bool teclaDelete)
+{
+    preparaContexto();
+    const int registro = m_pagItens->ui->DbGrid2->currentIndex().row();
+    if (registro < 0 || registro >= m_itens.itens().RecordCount())
+        return;
+    const qint64 id = m_itens.itens().Value(registro, QStringLiteral("id")).toLongLong();
+    if (!m_entrada->ExcluiItem(id))
+        return;
+    if (teclaDelete)
+        m_entrada->RecalculaPedido();
+    const int ultimo = m_itens.itens().RecordCount() - 1;
+    if (ultimo >= 0)
+        m_pagItens->ui->DbGrid2->selectRow(ultimo);
+}
+
+void TFormPedido::marcaItem()
+{
+    preparaContexto();
+    const int registro = m_pagItens->ui->DbGrid2->currentIndex().row();
+    if (registro < 0 || !m_entrada->MarcaItemBonificado(registro))
+        return;
+    m_pagItens->ui->DbGrid2->selectRow(m_itens.itens().RecNo());
+}
+
+void TFormPedido::lerItem()
+{
+    lerCabecalho();
+    auto& p = *m_pagItens->ui;
+    m_e.EdCodigoProduto = p.EdCodigoProduto->text();
+    m_e.EdProduto = p.EdProduto->text();
+    m_e.EdUnidade = p.EdUnidade->text();
+    m_e.EdQuantidade = p.EdQuantidade->text();
+    m_e.EdValor = p.EdValor->text();
+    m_e.EdPorc = p.EdPorc->text();
+}
+
+void TFormPedido::mostraItem()
+{
+    auto& p = *m_pagItens->ui;
+    p.EdCodigoProduto->setText(m_e.EdCodigoProduto);
+    p.EdProduto->setText(m_e.EdProduto);
+    p.EdUnidade->setText(m_e.EdUnidade);
+    p.EdQuantidade->setText(m_e.EdQuantidade);
+    p.EdValor->setText(m_e.EdValor);
+    p.EdPorc->setText(m_e.EdPorc);
+    p.Lttd->setText(m_e.Lttd);
+    const QList<QRadioButton*> niveis{p.RBT1, p.RBT2, p.RBT3, p.RBT4};
+    niveis[qBound(1, m_e.NivelPreco, 4) - 1]->setChecked(true);
+}

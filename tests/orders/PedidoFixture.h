@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ContextoPedido.h"
+#include "Database.h"
+#include "EntradaItem.h"
+#include "Session.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// One product typed on the items page: code, Enter, quantity, Enter, optionally a level
+// and an overtyped price, Enter into the commission box.
+struct Digitado {
+    qint64 codigo = 0;
+    QString quantidade;
+    int nivel = 0;   // 0: leave the level as it is
+    QString valor;   // empty: keep the price shown
+};
+
+// The header of a typed order.
+struct Cabecalho {
+    qint64 cliente = 1001;
+    QString estado = QStringLiteral("SC");
+    int tabela = 1;
+    double juros = 1.5;
+    double descBoleto = 0;
+    bool bonificado = false;
+    bool freteConta = false;
+    bool entregaDireta = false;
+    bool isentaPromotor = false;
+};
+
+// What the representative saw for one item and what was left in the working table.
+struct ItemVisto {
+    QString valorMostrado;
+    QString comissaoMostrada;
+    QString lttd;
+    double preco = 0;
+    QStringList mensagens;
+};
+
+struct PedidoDigitado {
+    QList<ItemVisto> itens;
+    // Every column of the working rows but the id, in id order.
+    QList<QVariantList> linhas;
+    quint64 statements = 0;
+};
+
+// The order database with the pricing and order fixtures, shared by a test program.
+class OrdersTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The header state as the screen leaves it after the customer and list are chosen.
+    EstadoPedido estadoPara(const Cabecalho& c) const;
+    // Types the items with the given context on an emptied working table.
+    PedidoDigitado digita(const Cabecalho& c, const QList<Digitado>& itens, ContextoPedido& ctx);
+    QList<QVariantList> linhasTemp();
+
+    static std::unique_ptr<TestDatabase> s_db;
+    Database db{QStringLiteral("orders-test")};
+    Sessao sessao;
+};

@@ -1,0 +1,231 @@
+// The order screen driven by keyboard and mouse as a representative types an order.
+#include "PedidoFixture.h"
+
+#include "MessageRecorder.h"
+#include "QtPrinters.h"
+#include "Formato.h"
+#include "Teclado.h"
+#include "WidgetTestSupport.h"
+#include "UnitPedido.h"
+#include "Unit_NDBLookupComboBox.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+class PedidoTelaTest : public OrdersTest {
+protected:
+    void SetUp() override
+    {
+        OrdersTest::SetUp();
+        teclado.instala();
+        tela = std::make_unique<TFormPedido>(db, sessao);
+        tela->resize(1000, 760);
+        tela->show();
+        tela->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        tester = std::make_unique<QAbstractItemModelTester>(w<QTableView>("DbGrid2")->model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    void TearDown() override
+    {
+        tester.reset();
+        tela->hide();
+        tela.reset();
+        qApp->removeEventFilter(&teclado);
+        OrdersTest::TearDown();
+    }
+    template <class T = QLineEdit>
+    T* w(const char* nome)
+    {
+        T* achado = tela->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(achado, nullptr) << nome;
+        return achado;
+    }
+    QString focado() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    void digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
+    int linhas() { return w<QTableView>("DbGrid2")->model()->rowCount(); }
+    // Product code, Enter, quantity, Enter, Enter.
+    void item(const QString& codigo, const QString& quantidade)
+    {
+        ASSERT_EQ(focado(), QStringLiteral("EdCodigoProduto"));
+        w("EdCodigoProduto")->clear();
+        digita(codigo);
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(focado(), QStringLiteral("EdQuantidade"));
+        w("EdQuantidade")->clear();
+        digita(quantidade);
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(focado(), QStringLiteral("EdValor"));
+        tecla(Qt::Key_Return);
+    }
+
+    TTeclado teclado;
+    std::unique_ptr<TFormPedido> tela;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+}  // namespace
+
+TEST_F(PedidoTelaTest, ARepresentativeTypesAnOrderByKeyboard)
+{
+    MessageRecorder recorder;
+    EXPECT_EQ(tela->windowTitle(), QStringLiteral("Cadastro de Pedidos"));
+    EXPECT_EQ(w<QTabWidget>("PageControl1")->currentWidget()->objectName(), QStringLiteral("TabSheet1"));
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    EXPECT_EQ(w<QTabWidget>("PageControl2")->currentWidget()->objectName(), QStringLiteral("tsDados"));
+    ASSERT_EQ(focado(), QStringLiteral("EdCodigo"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(w("EdRazaoSocial")->text(), QStringLiteral("Revenda SC"));
+    EXPECT_EQ(w("EdEstado")->text(), QStringLiteral("SC"));
+    EXPECT_EQ(w<QComboBox>("DbTabeladePrecos")->currentText(), QStringLiteral("SC - Tabela Matriz"));
+    EXPECT_FALSE(w<QComboBox>("DbTabeladePrecos")->isEnabled()) << "the customer's fixed list";
+    EXPECT_EQ(w<QComboBox>("DbPrazo")->currentText(), QStringLiteral("30/60/90 DIAS"));
+    EXPECT_EQ(w("DbJuros")->text(), QStringLiteral("2,5"));
+    // The term box takes the focus and drops its list down.
+    EXPECT_TRUE(w<TNDBLookupComboBox>("DbPrazo")->IsDropdown());
+    w<QComboBox>("DbPrazo")->hidePopup();
+
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    item(QStringLiteral("503"), QStringLiteral("2"));
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    ASSERT_EQ(linhas(), 1);
+    EXPECT_EQ(focado(), QStringLiteral("EdCodigoProduto"));
+    EXPECT_EQ(w("EdCodigoProduto")->text(), QStringLiteral("501")) << "the next product waits";
+    EXPECT_EQ(w("EdProduto")->text(), QStringLiteral("Produto 501"));
+    EXPECT_FALSE(w("EdCodigo")->isEnabled()) << "the header is locked with items";
+
+    // T2 reprices the product with the second level.
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(focado(), QStringLiteral("EdQuantidade"));
+    EXPECT_EQ(w("EdPorc")->text(), QStringLiteral("5,00"));
+    const QString t1 = w("EdValor")->text();
+    QTest::mouseClick(w<QRadioButton>("RBT2"), Qt::LeftButton);
+    EXPECT_EQ(w("EdPorc")->text(), QStringLiteral("4,00"));
+    EXPECT_NE(w("EdValor")->text(), t1);
+    w("EdQuantidade")->setFocus();
+    w("EdQuantidade")->clear();
+    digita(QStringLiteral("1"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(linhas(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("select CODIGO_ITEM_TABELA from temp_itens_pedido where CODIGO = 501")).toInt(), 2);
+    EXPECT_GT(db.scalar(QStringLiteral("select VERBA from temp_itens_pedido where CODIGO = 501")).toDouble(), -1000);
+
+    // Showing the screen again does not happen on reactivation: the level stays.
+    tela->activateWindow();
+    EXPECT_TRUE(w<QRadioButton>("RBT2")->isChecked());
+
+    // The third item, then closing is refused while items exist.
+    w("EdCodigoProduto")->setFocus();
+    item(QStringLiteral("507"), QStringLiteral("3"));
+    ASSERT_EQ(linhas(), 3);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    tela->close();
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(recorder.last(),
+              QString::fromUtf8("Tela não pode ser fechada com itens digitados, primeiro grave o pedido!"));
+
+    // With items the customer is fixed: the mouse over its lookup button warns once per entry.
+    recorder.clear();
+    QEvent entra(QEvent::Enter);
+    QApplication::sendEvent(w<QPushButton>("sbConsultaCliente"), &entra);
+    for (int x : {3, 6, 9})
+        QTest::mouseMove(w<QPushButton>("sbConsultaCliente"), QPoint(x, 4));
+    EXPECT_EQ(recorder.texts(),
+              QStringList{QString::fromUtf8("Cliente não pode ser alterado, pois já existem itens de pedidos digitados!")});
+
+    // F2 on a row explains its price; the allowance is the row's.
+    w<QTableView>("DbGrid2")->setFocus();
+    w<QTableView>("DbGrid2")->selectRow(1);
+    QString verbaMostrada;
+    whenModal([&](QWidget* dialogo) {
+        auto* grade = dialogo->findChild<QTableWidget*>(QStringLiteral("GridExplicacao"));
+        if (grade)
+            verbaMostrada = grade->item(grade->rowCount() - 1, 1)->text();
+        dialogo->close();
+    });
+    QTest::keyClick(w<QTableView>("DbGrid2"), Qt::Key_F2);
+    EXPECT_EQ(verbaMostrada,
+              FormatFloat(QStringLiteral("#,##0.000"),
+                          db.scalar(QStringLiteral("select VERBA from temp_itens_pedido where CODIGO = 501")).toDouble()));
+
+    // "Excluir Item" asks; No keeps the row, Yes deletes it.
+    recorder.clear();
+    recorder.answers.enqueue(false);
+    recorder.answers.enqueue(true);
+    w<QTableView>("DbGrid2")->selectRow(0);
+    QTest::mouseClick(w<QPushButton>("BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(linhas(), 3);
+    QTest::mouseClick(w<QPushButton>("BitBtn3"), Qt::LeftButton);
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_EQ(recorder.texts(), (QStringList{"Deseja excluir este iten?", "Deseja excluir este iten?"}));
+}
+
+TEST_F(PedidoTelaTest, TheItemsPageNeedsAPriceList)
+{
+    MessageRecorder recorder;
+    sessao.codigoRep = 7;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1004"));  // no fixed list; the representative has two
+    tecla(Qt::Key_Tab);
+    EXPECT_TRUE(w<QComboBox>("DbTabeladePrecos")->isEnabled());
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    EXPECT_EQ(w<QTabWidget>("PageControl2")->currentWidget()->objectName(), QStringLiteral("tsDados"));
+    EXPECT_EQ(recorder.texts(), QStringList{QString::fromUtf8("Tabela não foi selecionada!")});
+}
+
+TEST_F(PedidoTelaTest, BoxKeysLevelsByArrowsAndTheHeaderLockBothWays)
+{
+    MessageRecorder recorder;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    auto* memo = w<QPlainTextEdit>("MemoObservacao");
+    memo->setFocus();
+    for (const QChar c : QString::fromUtf8("Ação, 1-2!")) {
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(memo, &tecla);
+    }
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Ao, 12")) << "letters without accents, digits, space, comma";
+
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    digita(QStringLiteral("508"));
+    tecla(Qt::Key_Return);
+    digita(QStringLiteral("1.5x"));
+    EXPECT_EQ(w("EdQuantidade")->text(), QStringLiteral("1,5")) << "a point is a comma; letters are dropped";
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(focado(), QStringLiteral("EdValor"));
+    EXPECT_TRUE(w<QWidget>("GbHistorico")->isVisible());
+    tecla(Qt::Key_Left);
+    EXPECT_TRUE(w<QRadioButton>("RBT4")->isChecked()) << "Left from T1 wraps to T4";
+    EXPECT_EQ(w("EdPorc")->text(), QStringLiteral("2,00"));
+    tecla(Qt::Key_Right);
+    EXPECT_TRUE(w<QRadioButton>("RBT1")->isChecked());
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(linhas(), 1);
+    EXPECT_FALSE(w<QWidget>("GbHistorico")->isVisible());
+    for (const char* nome : {"EdCodigo", "sbConsultaCliente", "DbTabeladePrecos", "RbMatriz"})
+        EXPECT_FALSE(w<QWidget>(nome)->isEnabled()) << nome;
+
+    recorder.answers.enqueue(true);
+    w<QTableView>("DbGrid2")->setFocus();
+    w<QTableView>("DbGrid2")->selectRow(0);
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(linhas(), 0);
+    for (const char* nome : {"EdCodigo", "sbConsultaCliente", "DbTabeladePrecos", "RbMatriz"})
+        EXPECT_TRUE(w<QWidget>(nome)->isEnabled()) << nome;
+    EXPECT_TRUE(recorder.texts() == QStringList{"Deseja excluir este iten?"}) << recorder.texts().join('|').toStdString();
+}
