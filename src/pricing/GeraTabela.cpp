@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DirectLookups.h"
 #include "Exporta.h"
+#include "Formato.h"
 #include "LoadedLookups.h"
 #include "Session.h"
 #include "SilentAbort.h"
@@ -21,6 +22,24 @@ void TCE::Clear()
     PorcClienteAcrescimoTabela = 0;
     ReducaoFrete = 0;
     ManterPorcFrete = 0;
+}
+
+const char* const kSqlClientesRedFrete =
+    " SELECT c.ID AS Codigo, c.Nome, IFNULL(d.PorcAcrescimo,0) AS Porc, d.PorcAcrescimo,\r\n"
+    "       IFNULL(e.Desconto,0) AS Desconto FROM PessoaRepresentante a\r\n"
+    "      INNER JOIN PessoaConfiguracao b ON b.fk_PessoaRepresentante_id = a.ID\r\n"
+    "      INNER JOIN Pessoa c ON c.ID = b.fk_Pessoa_id\r\n"
+    "      LEFT JOIN PessoaAcrescimoTabela d ON d.fk_Pessoa_id = c.ID\r\n"
+    "      LEFT JOIN PessoaDescontoFrete e ON e.fk_Pessoa_id = c.ID\r\n"
+    "      WHERE a.ID = :i\r\n"
+    "       HAVING PorcAcrescimo > 0 OR desconto > 0";
+
+TextosCondicoesEspeciais CondicoesEspeciais(TCE& ce, double Acrescimo, double Desconto, double ManterPorcentagemFrete)
+{
+    ce.PorcClienteAcrescimoTabela = Acrescimo;
+    return {QStringLiteral("Acréscimo Tabela: ") + FloatToStr(Acrescimo) + QStringLiteral(" %"),
+            QStringLiteral("Entrega Direta - Desconto Frete: ") + FloatToStr(Desconto) + QStringLiteral(" %"),
+            QStringLiteral("Frete Fob - Manter Frete ") + FloatToStr(ManterPorcentagemFrete) + QStringLiteral(" %")};
 }
 
 SessaoTabela SessaoTabela::de(const Sessao& s) { return {s.codigoRep, s.PorcPromotor, s.PorcComissaoSubordinada}; }

@@ -20,6 +20,18 @@ public:
     void Clear();
 };
 
+// The captions the special conditions of a customer put on the price-list screen.
+struct TextosCondicoesEspeciais {
+    QString LabelAcrescimoTabela;
+    QString cbDescontoFrete;
+    QString cbFreteFob;
+};
+// Takes the customer's surcharge into `ce` and returns the captions (numbers in the general format).
+TextosCondicoesEspeciais CondicoesEspeciais(TCE& ce, double Acrescimo, double Desconto, double ManterPorcentagemFrete);
+
+// The representative's customers with a surcharge or a freight discount (back office).
+extern const char* const kSqlClientesRedFrete;
+
 // What the price-list screen's options say, as one input.
 struct OpcoesTabela {
     int Tabela = 0;
