@@ -8,6 +8,8 @@
 #include "UnitEstoqueBrindes.h"
 #include "UnitMenu.h"
 #include "UnitPedido.h"
+#include "UnitTabelaPreco.h"
+#include "UnitVariacaoTabelaPreco.h"
 
 void RegistraTelas(TFormMenu& menu)
 {
@@ -19,4 +21,9 @@ void RegistraTelas(TFormMenu& menu)
     menu.registraTela(QStringLiteral("TFormBrindes"),
                       [](QWidget* p) { return new TFormBrindes(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormEstoqueBrindes"), [](QWidget* p) { return new TFormEstoqueBrindes(*dme, p); });
+    menu.registraTela(QStringLiteral("TFormTabelaPreco"),
+                      [](QWidget* p) { return new TFormTabelaPreco(dm->MyConnection1, dme->ConExt, *sessao, p); });
+    menu.registraTela(QStringLiteral("TFormVariacaoTabelaPrecos"), [](QWidget* p) {
+        return new TFormVariacaoTabelaPrecos(dm->MyConnection1, dme->ConExt, *sessao, p);
+    });
 }
