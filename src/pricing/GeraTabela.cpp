@@ -14,7 +14,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <optional>
 
 void TCE::Clear()
@@ -82,36 +84,40 @@ struct LinhaTemp {
     double PorcCustoPromotor = 0;
 };
 
+LinhaTemp linhaTemp(const std::function<QVariant(const char*)>& valor)
+{
+    auto d = [&](const char* n) { return valor(n).toDouble(); };
+    LinhaTemp t;
+    t.id = valor("id").toLongLong();
+    t.Codigo = valor("Codigo").toLongLong();
+    t.Estado = valor("Estado").toString();
+    t.IvaSt = d("IvaSt");
+    t.UsaTTD = valor("UsaTTD").toInt() == 1;
+    t.Custo = d("Custo");
+    t.CustoTTD = d("CustoTTD");
+    const char* cs[] = {"c1", "c2", "c3", "c4"};
+    const char* ls[] = {"l1", "l2", "l3", "l4"};
+    for (int n = 0; n < 4; ++n) {
+        t.c[n] = d(cs[n]);
+        t.l[n] = d(ls[n]);
+    }
+    t.CustoFixo = d("CustoFixo");
+    t.Icms = d("Icms");
+    t.Pis = d("Pis");
+    t.Cofins = d("Cofins");
+    t.Ipi = d("Ipi");
+    t.Ir = d("Ir");
+    t.Csll = d("Csll");
+    t.Frete = d("Frete");
+    t.PorcCustoPromotor = d("PorcCustoPromotor");
+    return t;
+}
+
 QList<LinhaTemp> leLinhasTemp(QSqlQuery q)
 {
     QList<LinhaTemp> out;
-    while (q.next()) {
-        auto d = [&](const char* n) { return q.value(n).toDouble(); };
-        LinhaTemp t;
-        t.id = q.value("id").toLongLong();
-        t.Codigo = q.value("Codigo").toLongLong();
-        t.Estado = q.value("Estado").toString();
-        t.IvaSt = d("IvaSt");
-        t.UsaTTD = q.value("UsaTTD").toInt() == 1;
-        t.Custo = d("Custo");
-        t.CustoTTD = d("CustoTTD");
-        const char* cs[] = {"c1", "c2", "c3", "c4"};
-        const char* ls[] = {"l1", "l2", "l3", "l4"};
-        for (int n = 0; n < 4; ++n) {
-            t.c[n] = d(cs[n]);
-            t.l[n] = d(ls[n]);
-        }
-        t.CustoFixo = d("CustoFixo");
-        t.Icms = d("Icms");
-        t.Pis = d("Pis");
-        t.Cofins = d("Cofins");
-        t.Ipi = d("Ipi");
-        t.Ir = d("Ir");
-        t.Csll = d("Csll");
-        t.Frete = d("Frete");
-        t.PorcCustoPromotor = d("PorcCustoPromotor");
-        out.append(t);
-    }
+    while (q.next())
+        out.append(linhaTemp([&](const char* n) { return q.value(n); }));
     return out;
 }
 
@@ -136,7 +142,14 @@ QString chaveUf(const QString& s)
 // Where the generation reads its context and writes its rows.
 class TGeraTabela::Fonte {
 public:
+    Fonte(Database& db, int rep) : m_db(db), m_rep(rep) {}
     virtual ~Fonte() = default;
+    virtual void apaga() { m_db.execute(QString::fromLatin1(kSqlApaga), {{"i", m_rep}}); }
+    // The rows written, in the order the prices are computed.
+    virtual QList<LinhaTemp> linhasPorProduto()
+    {
+        return leLinhasTemp(m_db.query(QString::fromLatin1(kSqlPorProduto), {{"i", m_rep}}));
+    }
     // MVA of the product for the state when exactly one row holds it, else 0.
     virtual double ivaSt(qint64 produto, const QString& uf) = 0;
     virtual void insere(const QVariantList& valores) = 0;
@@ -148,12 +161,16 @@ public:
     virtual PricingLookups& lookups(qint64 idCliente) = 0;
     virtual void gravaNivel(qint64 id, int nivel, double v, double porcNormal, double porcSimples) = 0;
     virtual void terminaPrecos() {}
+
+protected:
+    Database& m_db;
+    int m_rep;
 };
 
 // The reference: every statement where and as often as the calculation asks for it.
 class TGeraTabela::FontePorChamada final : public Fonte {
 public:
-    FontePorChamada(Database& db, int rep) : m_db(db), m_rep(rep), m_lookups(db) {}
+    FontePorChamada(Database& db, int rep) : Fonte(db, rep), m_lookups(db) {}
 
     double ivaSt(qint64 produto, const QString& uf) override
     {
@@ -200,16 +217,14 @@ public:
     }
 
 private:
-    Database& m_db;
-    int m_rep;
     DirectLookups m_lookups;
 };
 
 // The same answers from a few statements: the list's MVA rows in one, the state and the
 // customers in one, the pricing context loaded once, and the rows written in bulk.
-class TGeraTabela::FonteEmLote final : public Fonte {
+class TGeraTabela::FonteEmLote : public Fonte {
 public:
-    FonteEmLote(Database& db, int rep, int tabela) : m_db(db), m_rep(rep)
+    FonteEmLote(Database& db, int rep, int tabela) : Fonte(db, rep)
     {
         QSqlQuery q = m_db.query(
             QStringLiteral("SELECT a.CODIGO, a.UF, a.MVA FROM substituicao_tributaria2 a WHERE a.CODIGO IN "
@@ -305,7 +320,7 @@ public:
         m_ordem.clear();
     }
 
-private:
+protected:
     struct Contexto {
         bool estado = false;
         std::optional<qint64> zfm;
@@ -318,8 +333,6 @@ private:
         double simples = 0;
     };
 
-    Database& m_db;
-    int m_rep;
     QHash<QPair<qint64, QString>, QList<double>> m_mva;
     QStringList m_linhas;
     std::optional<Contexto> m_contexto;
@@ -327,6 +340,63 @@ private:
     std::unique_ptr<LoadedLookups> m_lookups;
     QHash<qint64, Precos> m_precos;
     QList<qint64> m_ordem;
+};
+
+// The batched path without TempTabela: the rows stay in memory (the representative's list
+// on screen is left alone). Ids are the list order; the prices are computed in the order of
+// the names, as the work table's rows are.
+class TGeraTabela::FonteMemoria final : public FonteEmLote {
+public:
+    using FonteEmLote::FonteEmLote;
+
+    void apaga() override { m_memoria.clear(); }
+    void insere(const QVariantList& valores) override { m_memoria.append(valores); }
+    void terminaInsercao() override {}
+    QList<LinhaTemp> linhasPorProduto() override
+    {
+        QList<LinhaTemp> out;
+        QStringList nomes;
+        for (qsizetype i = 0; i < m_memoria.size(); ++i) {
+            const QVariantMap m = linha(i);
+            out.append(linhaTemp([&](const char* n) { return m.value(QString::fromLatin1(n)); }));
+            nomes.append(m.value(QStringLiteral("Produto")).toString());
+        }
+        QList<qsizetype> ordem(out.size());
+        std::iota(ordem.begin(), ordem.end(), 0);
+        std::stable_sort(ordem.begin(), ordem.end(), [&](qsizetype a, qsizetype b) {
+            return nomes[a].compare(nomes[b], Qt::CaseInsensitive) < 0;
+        });
+        QList<LinhaTemp> ordenadas;
+        for (qsizetype i : ordem)
+            ordenadas.append(out[i]);
+        return ordenadas;
+    }
+    void terminaPrecos() override {}
+
+    // A row as TempTabela would hold it, its prices included.
+    QVariantMap linha(qsizetype i) const
+    {
+        QVariantMap m;
+        const QStringList& colunas = colunasInsert();
+        for (qsizetype c = 0; c < colunas.size(); ++c)
+            m.insert(colunas[c], m_memoria[i][c]);
+        const qint64 id = i + 1;
+        m.insert(QStringLiteral("id"), id);
+        if (const auto it = m_precos.constFind(id); it != m_precos.constEnd()) {
+            for (int n = 0; n < 4; ++n)
+                m.insert(QStringLiteral("v%1").arg(n + 1), it->v[n]);
+            m.insert(QStringLiteral("PorcStNormal"), it->normal);
+            m.insert(QStringLiteral("PorcStSimples"), it->simples);
+        } else {
+            m.insert(QStringLiteral("PorcStNormal"), 0.0);
+            m.insert(QStringLiteral("PorcStSimples"), 0.0);
+        }
+        return m;
+    }
+    qsizetype quantidade() const { return m_memoria.size(); }
+
+private:
+    QList<QVariantList> m_memoria;
 };
 
 TGeraTabela::TGeraTabela(Database& db, const SessaoTabela& sessao, ModoGeracao modo)
@@ -351,14 +421,17 @@ void TGeraTabela::Consulta(const OpcoesTabela& o)
 void TGeraTabela::GeraTabela(const OpcoesTabela& o, double descontoFrete)
 {
     const int rep = m_sessao.codigoRep;
-    m_db.execute(QString::fromLatin1(kSqlApaga), {{"i", rep}});
-
     FonteEmLote* lote = nullptr;
+    FonteMemoria* memoria = nullptr;
     std::unique_ptr<Fonte> fonte;
     if (m_modo == ModoGeracao::EmLote)
         fonte.reset(lote = new FonteEmLote(m_db, rep, o.Tabela));
+    else if (m_modo == ModoGeracao::EmMemoria)
+        fonte.reset(lote = memoria = new FonteMemoria(m_db, rep, o.Tabela));
     else
         fonte = std::make_unique<FontePorChamada>(m_db, rep);
+    fonte->apaga();
+    Linhas.clear();
 
     const QList<TabelaPrecoRow> linhas = LinhasTabela(m_db, o.Tabela);
     if (!linhas.isEmpty())
@@ -373,7 +446,7 @@ void TGeraTabela::GeraTabela(const OpcoesTabela& o, double descontoFrete)
     }
     fonte->terminaInsercao();
 
-    const QList<LinhaTemp> temp = leLinhasTemp(m_db.query(QString::fromLatin1(kSqlPorProduto), {{"i", rep}}));
+    const QList<LinhaTemp> temp = fonte->linhasPorProduto();
     if (lote) {
         QList<qint64> produtos;
         for (const LinhaTemp& t : temp)
@@ -464,4 +537,7 @@ void TGeraTabela::GeraTabela(const OpcoesTabela& o, double descontoFrete)
         throw;
     }
     fonte->terminaPrecos();
+    if (memoria)
+        for (qsizetype i = 0; i < memoria->quantidade(); ++i)
+            Linhas.append(memoria->linha(i));
 }

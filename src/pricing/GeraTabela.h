@@ -2,7 +2,9 @@
 
 #include "UCalculaPrecoVerba.h"
 
+#include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -56,8 +58,9 @@ struct SessaoTabela {
 };
 
 // How the lookups of the calculations reach the server: one statement per lookup (the
-// reference), or loaded once for the whole list with the rows written in bulk.
-enum class ModoGeracao { PorChamada, EmLote };
+// reference), or loaded once for the whole list with the rows written in bulk, or loaded
+// once with the rows kept in memory instead of TempTabela (publishing a list without the screen).
+enum class ModoGeracao { PorChamada, EmLote, EmMemoria };
 
 // Builds the representative's rows of TempTabela: four level prices per active product of
 // the list, and the ST of a normal and of a simple-regime customer as a share of the price.
@@ -74,6 +77,9 @@ public:
     // Chooses the special-conditions customer and flag, then generates.
     void Consulta(const OpcoesTabela& opcoes);
     void GeraTabela(const OpcoesTabela& opcoes, double descontoFrete);
+
+    // EmMemoria: the rows as TempTabela would hold them (column -> value), in list order.
+    QList<QVariantMap> Linhas;
 
     // Version of the list generated last.
     int versao = 0;
@@ -100,6 +106,7 @@ private:
     class Fonte;
     class FontePorChamada;
     class FonteEmLote;
+    class FonteMemoria;
 
     Database& m_db;
     SessaoTabela m_sessao;

@@ -130,7 +130,7 @@ bool TCalculaVariacao::CalculaVariacao(const OpcoesVariacao& o)
 {
     if (!CriaTabelaTemporaria())
         return false;
-    const bool lote = m_modo == ModoGeracao::EmLote;
+    const bool lote = m_modo != ModoGeracao::PorChamada;
     const QVariant primeiro = m_db.scalar(QString::fromLatin1(kSqlCliente), {{"i", m_rep}});
     const qint64 cliente = primeiro.isValid() ? primeiro.toLongLong() : 0;
     const QList<ItemVersao> antigos = leItens(

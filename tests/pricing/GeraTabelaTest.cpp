@@ -93,7 +93,38 @@ protected:
                 EXPECT_EQ(it.value(), lote.linhas[i].value(it.key()))
                     << "row " << i << " column " << it.key().toStdString();
         EXPECT_LE(lote.statements, 20u);
+        emMemoria(o, lote, rep);
         return lote;
+    }
+
+    // The in-memory path gives the batched rows and leaves TempTabela alone.
+    void emMemoria(const OpcoesTabela& o, const Geracao& lote, int rep)
+    {
+        MessageRecorder recorder;
+        TGeraTabela gerador(db, {rep, 2, 0.5}, ModoGeracao::EmMemoria);
+        bool abortada = false;
+        try {
+            gerador.Consulta(o);
+        } catch (const SilentAbort&) {
+            abortada = true;
+        }
+        EXPECT_EQ(abortada, lote.abortada);
+        EXPECT_EQ(recorder.texts(), lote.mensagens);
+        if (!abortada) {
+            EXPECT_EQ(gerador.Linhas.size(), lote.linhas.size());
+            for (qsizetype i = 0; i < qMin(gerador.Linhas.size(), lote.linhas.size()); ++i)
+                for (auto it = lote.linhas[i].constBegin(); it != lote.linhas[i].constEnd(); ++it)
+                    if (it.key() != u"IVANormal" && it.key() != u"IvaSimples")
+                        EXPECT_EQ(it.value().toString(), gerador.Linhas[i].value(it.key()).toString())
+                            << "row " << i << " column " << it.key().toStdString();
+        }
+        QSqlQuery q = db.query(QStringLiteral("select count(*), sum(v1) from TempTabela where IdRep = :i"), {{"i", rep}});
+        q.next();
+        double soma = 0;
+        for (const QVariantMap& l : lote.linhas)
+            soma += l.value("v1").toDouble();
+        EXPECT_EQ(q.value(0).toInt(), lote.linhas.size()) << "TempTabela untouched";
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), soma);
     }
 
     static OpcoesTabela lista(int tabela, const char* descricao)
