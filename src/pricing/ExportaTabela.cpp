@@ -51,20 +51,55 @@ QString ArquivoCsvTabela()
     return v.isEmpty() ? padrao : v;
 }
 
-QByteArray CsvTabela(QSqlQuery q)
+QByteArray CsvTabela(const QStringList& colunas, const QList<QVariantList>& linhas)
 {
-    const QSqlRecord rec = q.record();
     QStringList titulos;
-    for (int c = 0; c < rec.count(); ++c)
-        titulos << rec.fieldName(c).toUpper();
+    for (const QString& c : colunas)
+        titulos << c.toUpper();
     QString texto = titulos.join(u';') + QStringLiteral("\r\n");
-    while (q.next()) {
+    for (const QVariantList& linha : linhas) {
         QStringList valores;
-        for (int c = 0; c < rec.count(); ++c)
-            valores << textoCsv(q.value(c));
+        for (const QVariant& v : linha)
+            valores << textoCsv(v);
         texto += valores.join(u';') + QStringLiteral("\r\n");
     }
     return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
+}
+
+QByteArray CsvTabela(QSqlQuery q)
+{
+    const QSqlRecord rec = q.record();
+    QStringList colunas;
+    for (int c = 0; c < rec.count(); ++c)
+        colunas << rec.fieldName(c);
+    QList<QVariantList> linhas;
+    while (q.next()) {
+        QVariantList l;
+        for (int c = 0; c < rec.count(); ++c)
+            l << q.value(c);
+        linhas << l;
+    }
+    return CsvTabela(colunas, linhas);
+}
+
+QByteArray CsvTabela(const QList<QVariantMap>& linhas)
+{
+    // The CSV statement's names and the work-table columns they read.
+    static const QList<QPair<QString, QString>> colunas{
+        {"codigo", "Codigo"}, {"produto", "Produto"}, {"un", "Un"}, {"ivast", "IvaSt"}, {"estado", "Estado"},
+        {"quantidade", "Quantidade"}, {"Valor1", "v1"}, {"Valor2", "v2"}, {"Valor3", "v3"}, {"Valor4", "v4"},
+        {"Ipi", "Ipi"}, {"PorcStNormal", "PorcStNormal"}, {"PorcStSimples", "PorcStSimples"}};
+    QStringList nomes;
+    for (const auto& c : colunas)
+        nomes << c.first;
+    QList<QVariantList> valores;
+    for (const QVariantMap& l : linhas) {
+        QVariantList v;
+        for (const auto& c : colunas)
+            v << l.value(c.second);
+        valores << v;
+    }
+    return CsvTabela(nomes, valores);
 }
 
 bool ExportaCSV(Database& db, int codigoRep, const QString& arquivo)
@@ -86,7 +121,20 @@ bool ExportaCSV(Database& db, int codigoRep, const QString& arquivo)
     }
 }
 
-QString ExportaExcel(Database& db, int codigoRep, const QString& arquivo)
+QList<QVariantMap> LinhasTempTabela(Database& db, int codigoRep)
+{
+    QSqlQuery q = db.query(QString::fromLatin1(kSqlCarregaTempTabela), {{"i", codigoRep}});
+    QList<QVariantMap> out;
+    while (q.next()) {
+        QVariantMap m;
+        for (int c = 0; c < q.record().count(); ++c)
+            m.insert(q.record().fieldName(c), q.value(c));
+        out << m;
+    }
+    return out;
+}
+
+void PlanilhaTabela(const QList<QVariantMap>& linhas, const QString& arquivo, QString* codigo)
 {
     static const char* const titulos[] = {"Código",  "Produto",   "Unid.",       "QT.",        "Valor 1",
                                           "Valor 2", "Valor 3",   "Valor 4",     "IVA ST",     "ST NORMAL",
@@ -94,45 +142,54 @@ QString ExportaExcel(Database& db, int codigoRep, const QString& arquivo)
     const QString preco = QStringLiteral("#,##0.00");
     const QString taxa = QStringLiteral("0.00");
     TPlanilha p;
-    QString codigo;
-    try {
-        QSqlQuery q = db.query(QString::fromLatin1(kSqlCarregaTempTabela), {{"i", codigoRep}});
-        p.abre(arquivo.isEmpty() ? NovaPlanilhaTemporaria(QStringLiteral("Tabela")) : arquivo);
-        for (int c = 0; c < 14; ++c)
-            p.texto(1, c + 1, QString::fromUtf8(titulos[c]), true);
-        int linha = 1;
-        while (q.next()) {
-            ++linha;
-            codigo = q.value("Codigo").toString();
-            const double v1 = q.value("v1").toDouble();
-            const double iva = q.value("IvaSt").toDouble();
-            p.numero(linha, 1, q.value("Codigo").toDouble());
-            p.texto(linha, 2, q.value("Produto").toString());
-            p.texto(linha, 3, q.value("Un").toString());
-            p.texto(linha, 4, q.value("Quantidade").toString());
-            for (int n = 1; n <= 4; ++n)
-                p.numero(linha, 4 + n, q.value(QStringLiteral("v%1").arg(n)).toDouble(), preco);
-            p.numero(linha, 9, iva, taxa);
-            if (iva > 0) {
-                const QString r = QString::number(linha);
-                // ST is proportional to the price, so the "%" formulas give back the stored rates.
-                p.numero(linha, 10, q.value("PorcStNormal").toDouble() * v1 / 100, preco);
-                p.formula(linha, 11, QStringLiteral("=J%1/E%1%").arg(r), taxa);
-                p.numero(linha, 12, q.value("PorcStSimples").toDouble() * v1 / 100, preco);
-                p.formula(linha, 13, QStringLiteral("=L%1/E%1%").arg(r), taxa);
-            }
-            p.numero(linha, 14, q.value("Ipi").toDouble(), taxa);
+    p.abre(arquivo);
+    for (int c = 0; c < 14; ++c)
+        p.texto(1, c + 1, QString::fromUtf8(titulos[c]), true);
+    int linha = 1;
+    for (const QVariantMap& l : linhas) {
+        ++linha;
+        if (codigo)
+            *codigo = l.value("Codigo").toString();
+        const double v1 = l.value("v1").toDouble();
+        const double iva = l.value("IvaSt").toDouble();
+        p.numero(linha, 1, l.value("Codigo").toDouble());
+        p.texto(linha, 2, l.value("Produto").toString());
+        p.texto(linha, 3, l.value("Un").toString());
+        p.texto(linha, 4, l.value("Quantidade").toString());
+        for (int n = 1; n <= 4; ++n)
+            p.numero(linha, 4 + n, l.value(QStringLiteral("v%1").arg(n)).toDouble(), preco);
+        p.numero(linha, 9, iva, taxa);
+        if (iva > 0) {
+            const QString r = QString::number(linha);
+            // ST is proportional to the price, so the "%" formulas give back the stored rates.
+            p.numero(linha, 10, l.value("PorcStNormal").toDouble() * v1 / 100, preco);
+            p.formula(linha, 11, QStringLiteral("=J%1/E%1%").arg(r), taxa);
+            p.numero(linha, 12, l.value("PorcStSimples").toDouble() * v1 / 100, preco);
+            p.formula(linha, 13, QStringLiteral("=L%1/E%1%").arg(r), taxa);
         }
-        codigo.clear();
-        p.ajustaLarguras();
-        p.fecha();
+        p.numero(linha, 14, l.value("Ipi").toDouble(), taxa);
+    }
+    if (codigo)
+        codigo->clear();
+    p.ajustaLarguras();
+    p.fecha();
+}
+
+QString ExportaExcel(Database& db, int codigoRep, const QString& arquivo)
+{
+    QString codigo;
+    QString escrito;
+    try {
+        const QList<QVariantMap> linhas = LinhasTempTabela(db, codigoRep);
+        escrito = arquivo.isEmpty() ? NovaPlanilhaTemporaria(QStringLiteral("Tabela")) : arquivo;
+        PlanilhaTabela(linhas, escrito, &codigo);
     } catch (const ErroTexto& e) {
         Mensagem(QStringLiteral("Erro Exportar Excel = ") + e.text() + u' ' + codigo, QStringLiteral("Atenção"),
                  MsgIcon::Error);
         return {};
     }
-    AbreArquivo(p.arquivo());
-    return p.arquivo();
+    AbreArquivo(escrito);
+    return escrito;
 }
 
 TRelatorioImpresso RelatorioTabela(Database& db, int codigoRep, const QString& logotipo)

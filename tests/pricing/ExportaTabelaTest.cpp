@@ -1,5 +1,6 @@
 #include "ExportaTabela.h"
 
+#include "BancosTabela.h"
 #include "Database.h"
 #include "Exporta.h"
 #include "MessageRecorder.h"
@@ -24,31 +25,26 @@ INSERT INTO TempTabela (id, IdRep, Codigo, Produto, Un, IvaSt, Estado, Quantidad
  (3, 8, 999, 'Outro', 'CX', 0, 'SP', 1, 1, 1, 1, 1, 0, 0, 0);
 )";
 
-class ExportaTabelaTest : public ::testing::Test {
+class ExportaTabelaTest : public BancosTabela {
 public:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<TestDatabase>(QStringLiteral("order"));
-        s_db->run(QString::fromUtf8(kLinhas));
+        criaBancos({}, {}, QString::fromUtf8(kLinhas));
     }
-    static void TearDownTestSuite() { s_db.reset(); }
+    static void TearDownTestSuite() { apagaBancos(); }
 
 protected:
     void SetUp() override
     {
-        db.setProfile(s_db->profile());
-        db.open();
+        BancosTabela::SetUp();
         setAbridorArquivos([this](const QString& f) { abertos << f; });
     }
     void TearDown() override { setAbridorArquivos({}); }
 
-    static std::unique_ptr<TestDatabase> s_db;
-    Database db{QStringLiteral("exporta-tabela-test")};
     QTemporaryDir dir;
     QStringList abertos;
 };
 
-std::unique_ptr<TestDatabase> ExportaTabelaTest::s_db;
 }  // namespace
 
 TEST_F(ExportaTabelaTest, CsvBytesAndTheOpenedFolder)

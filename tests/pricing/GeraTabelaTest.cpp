@@ -1,5 +1,6 @@
 #include "GeraTabela.h"
 
+#include "BancosTabela.h"
 #include "Database.h"
 #include "MessageRecorder.h"
 #include "SilentAbort.h"
@@ -38,24 +39,15 @@ struct Geracao {
     }
 };
 
-class GeraTabelaTest : public ::testing::Test {
+class GeraTabelaTest : public BancosTabela {
 public:
     static void SetUpTestSuite()
     {
-        s_db = std::make_unique<TestDatabase>(QStringLiteral("order"));
-        s_db->runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-        s_db->runFile(sourcePath(QStringLiteral("tests/pricing/tabela_fixture.sql")));
+        criaBancos({"tests/pricing/fixture.sql", "tests/pricing/tabela_fixture.sql"});
     }
-    static void TearDownTestSuite() { s_db.reset(); }
+    static void TearDownTestSuite() { apagaBancos(); }
 
 protected:
-    void SetUp() override
-    {
-        db.setProfile(s_db->profile());
-        db.afterConnect = MyConnection1AfterConnect;
-        db.open();
-    }
-
     Geracao gera(const OpcoesTabela& o, ModoGeracao modo, int rep = 7)
     {
         Geracao g;
@@ -135,11 +127,8 @@ protected:
         return o;
     }
 
-    static std::unique_ptr<TestDatabase> s_db;
-    Database db{QStringLiteral("gera-tabela-test")};
 };
 
-std::unique_ptr<TestDatabase> GeraTabelaTest::s_db;
 }  // namespace
 
 // Product 604: cost 10, markup without promoter 40.14 (commission 5, fixed 3, ICMS 12, PIS and

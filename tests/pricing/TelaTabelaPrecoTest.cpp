@@ -1,5 +1,6 @@
 #include "UnitTabelaPreco.h"
 
+#include "BancosTabela.h"
 #include "Database.h"
 #include "Exporta.h"
 #include "MessageRecorder.h"
@@ -26,41 +27,18 @@
 #include <memory>
 
 namespace {
-// Representative 7's customers with special conditions: 1015 (special taxation, surcharge
-// 2, freight discount 1) and 1001 (freight discount 1.5 only); 1002 has neither.
-const char* kErp = R"(
-INSERT INTO PessoaRepresentante (ID, nomerepresentante) VALUES (7, 'Rep 7');
-INSERT INTO Pessoa (ID, Nome) VALUES (1015, 'Condição especial'), (1001, 'Revenda SC'), (1002, 'Sem condição');
-INSERT INTO PessoaConfiguracao (fk_Pessoa_id, fk_PessoaRepresentante_id) VALUES (1015, 7), (1001, 7), (1002, 7);
-INSERT INTO PessoaAcrescimoTabela (fk_Pessoa_id, PorcAcrescimo) VALUES (1015, 2);
-INSERT INTO PessoaDescontoFrete (fk_Pessoa_id, Desconto) VALUES (1015, 1), (1001, 1.5);
-)";
-
-class TelaTabelaPrecoTest : public ::testing::Test {
+class TelaTabelaPrecoTest : public BancosTabela {
 public:
     static void SetUpTestSuite()
     {
-        s_order = std::make_unique<TestDatabase>(QStringLiteral("order"));
-        s_order->runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-        s_order->runFile(sourcePath(QStringLiteral("tests/pricing/tabela_fixture.sql")));
-        s_erp = std::make_unique<TestDatabase>(QStringLiteral("erp"));
-        s_erp->run(QString::fromUtf8(kErp));
+        criaBancos({"tests/pricing/fixture.sql", "tests/pricing/tabela_fixture.sql"}, {"tests/pricing/tabela_erp.sql"});
     }
-    static void TearDownTestSuite()
-    {
-        s_order.reset();
-        s_erp.reset();
-    }
+    static void TearDownTestSuite() { apagaBancos(); }
 
 protected:
     void SetUp() override
     {
-        db.setProfile(s_order->profile());
-        db.afterConnect = MyConnection1AfterConnect;
-        db.open();
-        ext.setProfile(s_erp->profile());
-        ext.afterConnect = MyConnection1AfterConnect;
-        ext.open();
+        BancosTabela::SetUp();
         sessao.codigoRep = 7;
         sessao.PorcPromotor = 2;
         sessao.PorcComissaoSubordinada = 0.5;
@@ -84,16 +62,10 @@ protected:
         return pdf;
     }
 
-    static std::unique_ptr<TestDatabase> s_order;
-    static std::unique_ptr<TestDatabase> s_erp;
-    Database db{QStringLiteral("tela-tabela-test")};
-    Database ext{QStringLiteral("tela-tabela-test-ext")};
     Sessao sessao;
     MessageRecorder msgs;
 };
 
-std::unique_ptr<TestDatabase> TelaTabelaPrecoTest::s_order;
-std::unique_ptr<TestDatabase> TelaTabelaPrecoTest::s_erp;
 }  // namespace
 
 TEST_F(TelaTabelaPrecoTest, OpensWithTheSessionsOptions)

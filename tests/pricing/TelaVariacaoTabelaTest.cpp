@@ -1,5 +1,6 @@
 #include "UnitVariacaoTabelaPreco.h"
 
+#include "BancosTabela.h"
 #include "Database.h"
 #include "Exporta.h"
 #include "MessageRecorder.h"
@@ -25,36 +26,23 @@
 #include <memory>
 
 namespace {
-class TelaVariacaoTabelaTest : public ::testing::Test {
+class TelaVariacaoTabelaTest : public BancosTabela {
 public:
     static void SetUpTestSuite()
     {
-        s_order = std::make_unique<TestDatabase>(QStringLiteral("order"));
-        s_order->runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-        // Representative 7's saved layout of the grid.
-        s_order->run(QStringLiteral(
+        criaBancos({"tests/pricing/fixture.sql"}, {"tests/pricing/variacao_erp.sql"},
+                   QStringLiteral(
             "INSERT INTO config_grid_usuarios (ID_USUARIO, FORMULARIO, GRID, DEFINICOES) VALUES (7, "
-            "'FormVariacaoTabelaPrecos', 'NDBGrid1', '[Columns]\\r\\n0=codigo\\r\\n1=produto\\r\\n2=precoAntigo\\r\\n"
-            "3=precoNovo\\r\\n4=Variacao\\r\\n[precoAntigo]\\r\\nTitle.Caption=Preço Antigo\\r\\nVisible=1\\r\\n"
-            "Width=100\\r\\nIndex=2\\r\\n');"));
-        s_erp = std::make_unique<TestDatabase>(QStringLiteral("erp"));
-        s_erp->runFile(sourcePath(QStringLiteral("tests/pricing/variacao_erp.sql")));
+            "'FormVariacaoTabelaPrecos', 'NDBGrid1', '[Columns]\r\n0=codigo\r\n1=produto\r\n2=precoAntigo\r\n"
+            "3=precoNovo\r\n4=Variacao\r\n[precoAntigo]\r\nTitle.Caption=Preço Antigo\r\nVisible=1\r\n"
+            "Width=100\r\nIndex=2\r\n');"));
     }
-    static void TearDownTestSuite()
-    {
-        s_order.reset();
-        s_erp.reset();
-    }
+    static void TearDownTestSuite() { apagaBancos(); }
 
 protected:
     void SetUp() override
     {
-        db.setProfile(s_order->profile());
-        db.afterConnect = MyConnection1AfterConnect;
-        db.open();
-        ext.setProfile(s_erp->profile());
-        ext.afterConnect = MyConnection1AfterConnect;
-        ext.open();
+        BancosTabela::SetUp();
         sessao.codigoRep = 7;
         tela = std::make_unique<TFormVariacaoTabelaPrecos>(db, ext, sessao);
         tela->show();
@@ -85,17 +73,11 @@ protected:
         EXPECT_TRUE(w<QPushButton>("BitCalcular")->isEnabled());
     }
 
-    static std::unique_ptr<TestDatabase> s_order;
-    static std::unique_ptr<TestDatabase> s_erp;
-    Database db{QStringLiteral("tela-variacao-test")};
-    Database ext{QStringLiteral("tela-variacao-test-ext")};
     Sessao sessao;
     MessageRecorder msgs;
     std::unique_ptr<TFormVariacaoTabelaPrecos> tela;
 };
 
-std::unique_ptr<TestDatabase> TelaVariacaoTabelaTest::s_order;
-std::unique_ptr<TestDatabase> TelaVariacaoTabelaTest::s_erp;
 }  // namespace
 
 TEST_F(TelaVariacaoTabelaTest, OpensOnTheTwoLatestVersionsWithCalcularOff)

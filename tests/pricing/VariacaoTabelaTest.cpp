@@ -1,5 +1,6 @@
 #include "VariacaoTabela.h"
 
+#include "BancosTabela.h"
 #include "Database.h"
 #include "MessageRecorder.h"
 #include "TestDatabase.h"
@@ -15,7 +16,6 @@
 namespace {
 double grossUp(double custo, double markup) { return custo * markup / (100 - markup) + custo; }
 
-
 struct Variacao {
     QMap<qint64, QVariantList> linhas;  // codigo -> produto, precoAntigo, precoNovo, Variacao
     QStringList mensagens;
@@ -24,31 +24,15 @@ struct Variacao {
     quint64 statementsExt = 0;
 };
 
-class VariacaoTabelaTest : public ::testing::Test {
+class VariacaoTabelaTest : public BancosTabela {
 public:
     static void SetUpTestSuite()
     {
-        s_order = std::make_unique<TestDatabase>(QStringLiteral("order"));
-        s_order->runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-        s_erp = std::make_unique<TestDatabase>(QStringLiteral("erp"));
-        s_erp->runFile(sourcePath(QStringLiteral("tests/pricing/variacao_erp.sql")));
+        criaBancos({"tests/pricing/fixture.sql"}, {"tests/pricing/variacao_erp.sql"});
     }
-    static void TearDownTestSuite()
-    {
-        s_order.reset();
-        s_erp.reset();
-    }
+    static void TearDownTestSuite() { apagaBancos(); }
 
 protected:
-    void SetUp() override
-    {
-        db.setProfile(s_order->profile());
-        db.afterConnect = MyConnection1AfterConnect;
-        db.open();
-        ext.setProfile(s_erp->profile());
-        ext.open();
-    }
-
     Variacao calcula(int nivel, ModoGeracao modo)
     {
         Variacao v;
@@ -67,14 +51,8 @@ protected:
         return v;
     }
 
-    static std::unique_ptr<TestDatabase> s_order;
-    static std::unique_ptr<TestDatabase> s_erp;
-    Database db{QStringLiteral("variacao-test")};
-    Database ext{QStringLiteral("variacao-test-ext")};
 };
 
-std::unique_ptr<TestDatabase> VariacaoTabelaTest::s_order;
-std::unique_ptr<TestDatabase> VariacaoTabelaTest::s_erp;
 }  // namespace
 
 TEST_F(VariacaoTabelaTest, BothPathsListTheSameRowsWithTwoDecimals)
@@ -118,7 +96,7 @@ TEST_F(VariacaoTabelaTest, FilterHidesUnchangedRowsOnly)
 TEST_F(VariacaoTabelaTest, TableThatCannotBeCreatedStopsWithItsMessage)
 {
     Database fora(QStringLiteral("variacao-test-down"));
-    fora.setProfile(unreachableProfile(s_order->profile()));
+    fora.setProfile(unreachableProfile(pedidos().profile()));
     const quint64 antes = ext.statementCount();
     MessageRecorder recorder;
     TCalculaVariacao calculo(fora, ext, 7);
