@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSqlRecord>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -46,6 +47,8 @@ TFormLogin::TFormLogin(Sessao& sessao, Database& conexao, const QString& pasta, 
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Login"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Atualização Sistema"));
+    // The pages change with the mouse or Ctrl+Tab; Tab goes round the boxes and buttons only.
+    PageControl1->tabBar()->setFocusPolicy(Qt::ClickFocus);
 
     EdEmail = new QLineEdit(TabSheet1);
     EdEmail->setObjectName(QStringLiteral("EdEmail"));
@@ -133,7 +136,12 @@ void TFormLogin::FormShow()
     Label4->setText(QStringLiteral("Versão ") + versaoAtual);
 }
 
-void TFormLogin::FormActivate() { CarregaLogin(); }
+void TFormLogin::FormActivate()
+{
+    // Opens ready to type: the e-mail box, or the password box once the saved e-mail is in.
+    EdEmail->setFocus();
+    CarregaLogin();
+}
 
 bool TFormLogin::eventFilter(QObject* watched, QEvent* event)
 {

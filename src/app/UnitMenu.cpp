@@ -278,6 +278,8 @@ void TFormMenu::FormShow()
         close();
         return;
     }
+    // The keys go to the menu once the login is gone, with or without a window manager to say so.
+    activateWindow();
     PreenchePromocao();
 }
 

@@ -1,17 +1,11 @@
 #include "Estilo.h"
 #include "Inicio.h"
 #include "MessageBoxSink.h"
+#include "Programa.h"
 #include "Screenshot.h"
 #include "Settings.h"
-#include "Telas.h"
 #include "Traducao.h"
 #include "UGeralUi.h"
-#include "Udm.h"
-#include "UdmE.h"
-#include "UnitConsultaCliente.h"
-#include "UnitConsultaProduto.h"
-#include "UnitLogin.h"
-#include "UnitMenu.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -45,26 +39,12 @@ int main(int argc, char* argv[])
     if (!ConfiguracaoAceita(pastaFotos.isEmpty()))
         return 2;
 
-    Tdm dataModule;
-    dm = &dataModule;
-    Tdme backOffice;
-    dme = &backOffice;
-
-    TFormMenu menu(dm->MyConnection1, dme->ConExt);
-    FormMenu = &menu;
-    TFormLogin login(menu, dm->MyConnection1, Settings::applicationDir(), &menu);
-    menu.setFormLogin(&login);
-    TFormConsultaProduto consultaProduto(dm->MyConnection1);
-    FormConsultaProduto = &consultaProduto;
-    TFormConsultaCliente consultaCliente(dm->MyConnection1);
-    FormConsultaCliente = &consultaCliente;
-    RegistraTelas(menu);
-
+    TPrograma programa(Settings::applicationDir());
     if (!pastaFotos.isEmpty())
-        return TiraFotos(pastaFotos, menu, login, dm->MyConnection1,
-                         {{QStringLiteral("TFormConsultaProduto"), &consultaProduto},
-                          {QStringLiteral("TFormConsultaCliente"), &consultaCliente}});
+        return TiraFotos(pastaFotos, programa.menu, programa.login, programa.dataModule.MyConnection1,
+                         {{QStringLiteral("TFormConsultaProduto"), &programa.consultaProduto},
+                          {QStringLiteral("TFormConsultaCliente"), &programa.consultaCliente}});
 
-    menu.showMaximized();
+    programa.Inicia();
     return app.exec();
 }

@@ -116,7 +116,7 @@ TVerificacao TCadastroClienteNovo::VerificaGravacao(const TFichaClienteNovo& f)
         FoneDigitado,   ContatoDigitado,      EmailDigitado,     EmailNFeDigitado,    MunicipioCarregado,
     };
     for (const auto& verifica : ordem)
-        if (TVerificacao v = verifica(f); !v.passou())
+        if (TVerificacao v = verifica(f); !v.ok())
             return v;
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "Clientes.h"
 #include "Database.h"
+#include "Verificacao.h"
 
 #include <QList>
 #include <QPair>
@@ -11,11 +12,6 @@ class TRelatorioImpresso;
 
 // The outcome of one check: the message and the objectName of the control to focus
 // (empty: none). Both empty when the check passes.
-struct TVerificacao {
-    QString mensagem;
-    QString controle;
-    bool passou() const { return mensagem.isEmpty(); }
-};
 
 // The customer being entered on the new-customer screen.
 struct TFichaClienteNovo : Clientes::TNovoCliente {

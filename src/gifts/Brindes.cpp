@@ -22,7 +22,7 @@ TAnoMes AnoMesDoPeriodo(int periodo)
     return {texto.left(4).toInt(), mes};
 }
 
-TChecagem ValidaBrinde(const TEntradaBrinde& e)
+TVerificacao ValidaBrinde(const TEntradaBrinde& e)
 {
     if (e.ano.trimmed().isEmpty())
         return {QStringLiteral("Ano não foi selecionado"), QStringLiteral("EdAno")};

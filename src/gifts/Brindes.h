@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Verificacao.h"
 #include "DataSet.h"
 #include "Database.h"
 
@@ -19,13 +20,6 @@ struct TAnoMes {
 };
 TAnoMes AnoMesDoPeriodo(int periodo);
 
-// A failed check: the message and the objectName of the control to focus; empty when passed.
-struct TChecagem {
-    QString mensagem;
-    QString controle;
-    bool ok() const { return mensagem.isEmpty(); }
-};
-
 // What the representative typed on the registration page.
 struct TEntradaBrinde {
     QString ano;
@@ -36,7 +30,7 @@ struct TEntradaBrinde {
 };
 
 // The registration checks in order; the open period is checked by the insert itself.
-TChecagem ValidaBrinde(const TEntradaBrinde& e);
+TVerificacao ValidaBrinde(const TEntradaBrinde& e);
 
 // One gift's row of the balance working table.
 struct TLinhaSaldoBrinde {

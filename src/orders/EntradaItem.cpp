@@ -38,14 +38,14 @@ QString motivo(const std::exception& e)
 }
 }  // namespace
 
-Verificacao ValidaVendaFracionada(const QString& libVendeFracao, double quantidade)
+TVerificacao ValidaVendaFracionada(const QString& libVendeFracao, double quantidade)
 {
     if (libVendeFracao != u"N" || quantidade == std::trunc(quantidade))
         return {};
     return {QString::fromUtf8("Você não tem permissão para vender fracionado!"), QStringLiteral("EdQuantidade")};
 }
 
-Verificacao ValidaFracaoQuantidade(double quantidade, int regra)
+TVerificacao ValidaFracaoQuantidade(double quantidade, int regra)
 {
     const QString foco = QStringLiteral("EdQuantidade");
     if (quantidade <= 0)
@@ -66,7 +66,7 @@ Verificacao ValidaFracaoQuantidade(double quantidade, int regra)
     return {};
 }
 
-Verificacao ValidaPrecoMinimo(int liberaVendaAbaixoTabela, double digitado, double calculado)
+TVerificacao ValidaPrecoMinimo(int liberaVendaAbaixoTabela, double digitado, double calculado)
 {
     if (liberaVendaAbaixoTabela == 1 || calculado <= digitado + 0.01)
         return {};
@@ -74,7 +74,7 @@ Verificacao ValidaPrecoMinimo(int liberaVendaAbaixoTabela, double digitado, doub
             QStringLiteral("EdValor")};
 }
 
-Verificacao ValidaFamiliaProduto(const QString& familia, const QStringList& familias)
+TVerificacao ValidaFamiliaProduto(const QString& familia, const QStringList& familias)
 {
     const QString foco = QStringLiteral("EdCodigoProduto");
     if (familia == u"Brindes")
@@ -95,12 +95,12 @@ EntradaItem::EntradaItem(EstadoPedido& estado, const Sessao& sessao, PrecoItem& 
 
 namespace {
 // Shows a failed check and asks for its control; true when it passed.
-bool passa(const Verificacao& v, EstadoPedido& e)
+bool passa(const TVerificacao& v, EstadoPedido& e)
 {
     if (v.ok())
         return true;
     Mensagem(v.mensagem);
-    e.foco = v.objeto;
+    e.foco = v.controle;
     return false;
 }
 }  // namespace

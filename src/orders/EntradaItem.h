@@ -11,12 +11,12 @@
 struct Sessao;
 
 // The quantity and fraction rules of a product and a representative.
-Verificacao ValidaVendaFracionada(const QString& libVendeFracao, double quantidade);
+TVerificacao ValidaVendaFracionada(const QString& libVendeFracao, double quantidade);
 // `regra`: 0 whole boxes only, 1 half boxes, 2 tenths; any other rule accepts.
-Verificacao ValidaFracaoQuantidade(double quantidade, int regra);
-Verificacao ValidaPrecoMinimo(int liberaVendaAbaixoTabela, double digitado, double calculado);
+TVerificacao ValidaFracaoQuantidade(double quantidade, int regra);
+TVerificacao ValidaPrecoMinimo(int liberaVendaAbaixoTabela, double digitado, double calculado);
 // `familias`: those of the working items already typed.
-Verificacao ValidaFamiliaProduto(const QString& familia, const QStringList& familias);
+TVerificacao ValidaFamiliaProduto(const QString& familia, const QStringList& familias);
 
 // Item entry on the items page: checks, the working row with the rates it was priced
 // from, its allowance at the typed price, and the next product of the list.

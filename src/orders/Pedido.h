@@ -2,19 +2,13 @@
 
 #include "TabelaPreco.h"
 #include "UCalculaPrecoVerba.h"
+#include "Verificacao.h"
 
 #include <QString>
 
 // Order status: saved and still editable, or transmitted to head office.
 inline constexpr char kStatusGravado = 'G';
 inline constexpr char kStatusEnviado = 'E';
-
-// A failed check: the message shown and the control that takes the focus. Empty when it passes.
-struct Verificacao {
-    QString mensagem;
-    QString objeto;
-    bool ok() const { return mensagem.isEmpty(); }
-};
 
 // The order screen's state between events, widget-free: the screen copies its boxes in
 // before an operation and shows what the operation left (boxes, `foco`) afterwards.

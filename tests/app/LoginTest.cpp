@@ -305,3 +305,20 @@ TEST_F(LoginTest, BackupsGoAtStartAndWhenThePasswordGetsFocus)
     QApplication::sendEvent(login.EdSenha, &reativada);
     EXPECT_EQ(recorder.entries.size(), 1);
 }
+
+// Tab goes round the boxes and buttons; the pages change with Ctrl+Tab.
+TEST_F(LoginTest, TabSkipsThePageTabsAndCtrlTabChangesThePage)
+{
+    TFormLogin login(sessao, db, pasta.dir.path());
+    Mostra(login);
+    QStringList paradas;
+    for (int i = 0; i < 4; ++i) {
+        paradas << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    paradas << QApplication::focusWidget()->objectName();
+    EXPECT_EQ(paradas, QStringList({"EdEmail", "EdSenha", "BitBtn1", "BitBtn2", "EdEmail"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(login.PageControl1->currentWidget(), login.TabSheet2);
+    login.PageControl1->setCurrentWidget(login.TabSheet1);
+}

@@ -21,7 +21,7 @@ TFichaClienteNovo fichaCompleta()
 // first that fails, in this order.
 TEST(CadastroClienteTest, SaveChecksRunInOrderAndNameTheirControl)
 {
-    EXPECT_TRUE(TCadastroClienteNovo::VerificaGravacao(fichaCompleta()).passou());
+    EXPECT_TRUE(TCadastroClienteNovo::VerificaGravacao(fichaCompleta()).ok());
     struct Case {
         std::function<void(TFichaClienteNovo&)> estraga;
         const char* mensagem;
@@ -58,14 +58,14 @@ TEST(CadastroClienteTest, SaveChecksRunInOrderAndNameTheirControl)
 
 TEST(CadastroClienteTest, BoxChecksOnExit)
 {
-    EXPECT_TRUE(TCadastroClienteNovo::TamanhoCep("").passou());  // an empty box passes on exit
-    EXPECT_TRUE(TCadastroClienteNovo::TamanhoCep("88010000").passou());
+    EXPECT_TRUE(TCadastroClienteNovo::TamanhoCep("").ok());  // an empty box passes on exit
+    EXPECT_TRUE(TCadastroClienteNovo::TamanhoCep("88010000").ok());
     EXPECT_EQ(TCadastroClienteNovo::TamanhoCep("8801").controle, "EdCep");
-    EXPECT_TRUE(TCadastroClienteNovo::TamanhoFone("4832221100").passou());
+    EXPECT_TRUE(TCadastroClienteNovo::TamanhoFone("4832221100").ok());
     EXPECT_EQ(TCadastroClienteNovo::TamanhoCelular("483222110").controle, "EdCelular");
     EXPECT_EQ(TCadastroClienteNovo::TamanhoFax("1").mensagem,
               "Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!");
-    EXPECT_TRUE(TCadastroClienteNovo::CnpjAprovado("12345678901").passou());  // a CPF: no check digits
-    EXPECT_TRUE(TCadastroClienteNovo::CnpjAprovado("11222333000181").passou());
+    EXPECT_TRUE(TCadastroClienteNovo::CnpjAprovado("12345678901").ok());  // a CPF: no check digits
+    EXPECT_TRUE(TCadastroClienteNovo::CnpjAprovado("11222333000181").ok());
     EXPECT_EQ(TCadastroClienteNovo::CnpjAprovado("11222333000182").mensagem, "CNPJ Reprovado");
 }

@@ -78,7 +78,7 @@ TEST(ValidaBrinde, ChecksInOrderWithMessageAndFocus)
         {certo, "", ""},
     };
     for (const auto& c : casos) {
-        const TChecagem r = ValidaBrinde(c.e);
+        const TVerificacao r = ValidaBrinde(c.e);
         EXPECT_EQ(r.mensagem, c.mensagem);
         EXPECT_EQ(r.controle, c.controle);
     }

@@ -192,16 +192,7 @@ protected:
     // nothing listens.
     void configura(const QString& host)
     {
-        const QString path = dir.filePath("vortan.ini");
-        QSettings s(path, QSettings::IniFormat);
-        for (const QString secao : {"erp", "legacy"}) {
-            writeProfile(s, secao, (secao == "erp" ? erp : legado).profile());
-            s.setValue(secao + "/first_host", host);
-            s.setValue(secao + "/second_host", host);
-            s.setValue(secao + "/connect_timeout", 2);
-        }
-        s.sync();
-        Settings::load(path);
+        loadBackOfficeSettings(dir.filePath("vortan.ini"), erp, legado, host);
     }
     QMap<QString, QString> lista(QTableView* g)
     {

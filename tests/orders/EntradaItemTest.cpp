@@ -34,11 +34,11 @@ TEST(ItemRules, QuantityFractionAndPermission)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.quantidade << " rule " << c.regra << " permission " << c.permissao);
-        Verificacao v = ValidaVendaFracionada(QString::fromLatin1(c.permissao), c.quantidade);
+        TVerificacao v = ValidaVendaFracionada(QString::fromLatin1(c.permissao), c.quantidade);
         if (v.ok())
             v = ValidaFracaoQuantidade(c.quantidade, c.regra);
         EXPECT_EQ(v.mensagem, c.esperada);
-        EXPECT_EQ(v.objeto, c.esperada.isEmpty() ? QString() : QStringLiteral("EdQuantidade"));
+        EXPECT_EQ(v.controle, c.esperada.isEmpty() ? QString() : QStringLiteral("EdQuantidade"));
     }
 }
 
@@ -46,7 +46,7 @@ TEST(ItemRules, MinimumPriceAndFamilies)
 {
     EXPECT_TRUE(ValidaPrecoMinimo(0, 9.99, 10).ok()) << "one cent of tolerance";
     EXPECT_EQ(ValidaPrecoMinimo(0, 9.98, 10).mensagem, QString::fromUtf8("Produto com preço mínimo de 10,00"));
-    EXPECT_EQ(ValidaPrecoMinimo(0, 9.98, 10).objeto, QStringLiteral("EdValor"));
+    EXPECT_EQ(ValidaPrecoMinimo(0, 9.98, 10).controle, QStringLiteral("EdValor"));
     EXPECT_TRUE(ValidaPrecoMinimo(1, 9.98, 10).ok()) << "sale below the list allowed";
 
     const QString vendas = QStringLiteral("massas");

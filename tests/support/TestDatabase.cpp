@@ -1,5 +1,7 @@
 #include "TestDatabase.h"
 
+#include "Settings.h"
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
@@ -69,6 +71,20 @@ void writeProfile(QSettings& settings, const QString& section, const ConnectionP
     settings.setValue(section + "/user", profile.user);
     settings.setValue(section + "/password", profile.password);
     settings.setValue(section + "/connect_timeout", profile.connectTimeoutSeconds);
+}
+
+void loadBackOfficeSettings(const QString& path, const TestDatabase& erp, const TestDatabase& legacy,
+                            const QString& host)
+{
+    QSettings s(path, QSettings::IniFormat);
+    for (const QString section : {"erp", "legacy"}) {
+        writeProfile(s, section, (section == "erp" ? erp : legacy).profile());
+        s.setValue(section + "/first_host", host);
+        s.setValue(section + "/second_host", host);
+        s.setValue(section + "/connect_timeout", 2);
+    }
+    s.sync();
+    Settings::load(path);
 }
 
 void runSqlAsRoot(const QString& sql, const QString& database) { runClient(sql.toUtf8(), database); }

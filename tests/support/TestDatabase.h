@@ -40,5 +40,10 @@ void runSqlAsRoot(const QString& sql, const QString& database = {});
 // user, password and connect_timeout under `section`.
 void writeProfile(QSettings& settings, const QString& section, const ConnectionProfile& profile);
 
+// Writes the back-office settings TryConnectDB reads to `path` and loads them: the "erp" and
+// "legacy" sections on the two databases, both hosts = `host`, a 2 s connect timeout.
+void loadBackOfficeSettings(const QString& path, const TestDatabase& erp, const TestDatabase& legacy,
+                            const QString& host);
+
 // A path under the source tree.
 QString sourcePath(const QString& relative);

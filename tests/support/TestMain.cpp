@@ -1,12 +1,13 @@
-// Test entry: a QApplication on the offscreen platform, so widgets, sockets and
-// timers work in every test.
+// Test entry: a QApplication on the offscreen platform unless another is asked for (xcb
+// under Xvfb, say), so widgets, sockets and timers work in every test.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

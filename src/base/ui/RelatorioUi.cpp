@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPageLayout>
@@ -271,6 +272,11 @@ TFormPreviewRelatorio::TFormPreviewRelatorio(const TRelatorioImpresso& relatorio
     resize(900, 700);
     m_preview->updatePreview();
     m_preview->fitToWidth();
+    // The pages take the keys first: arrows and Page Up/Down scroll them.
+    if (auto* paginas = m_preview->findChild<QGraphicsView*>()) {
+        paginas->setObjectName(QStringLiteral("PreviewPaginas"));
+        paginas->setFocus();
+    }
 }
 
 TFormPreviewRelatorio::~TFormPreviewRelatorio() { delete m_printer; }

@@ -44,6 +44,9 @@ void TFormConsulta::Mostra(QWidget* solicitante)
     }
     show();
     raise();
+    // Each search starts in the search box, over the last one's text.
+    m_edConsulta->setFocus(Qt::OtherFocusReason);
+    m_edConsulta->selectAll();
     // activateWindow() skips a window whose owner is active; the lookup must take the keys.
     if (QWindow* janelaNativa = windowHandle())
         janelaNativa->requestActivate();

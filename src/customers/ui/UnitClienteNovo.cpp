@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
+#include <QTabBar>
 
 #include <optional>
 
@@ -56,6 +57,8 @@ void TFormClienteNovo::monta()
     ui->DBGrid1->setModel(&m_fonteClientesNovos);
     ui->DBGrid2->setModel(&m_fonteCidades);
     ui->DBGrid2->installEventFilter(this);
+    // Only one page shows at a time: Tab goes round the page's controls, never its tab.
+    ui->PageControl1->tabBar()->setFocusPolicy(Qt::ClickFocus);
 
     connect(ui->btnNovo, &QPushButton::clicked, this, [this] {
         acao([this] {
@@ -96,7 +99,7 @@ void TFormClienteNovo::monta()
     };
     for (const auto& [caixa, verifica] : tamanhos)
         aoSair(caixa, [this, caixa = caixa, verifica = verifica] {
-            if (const TVerificacao v = verifica(caixa->text()); !v.passou()) {
+            if (const TVerificacao v = verifica(caixa->text()); !v.ok()) {
                 foco(caixa);
                 Mensagem(v.mensagem);
             }
@@ -153,6 +156,7 @@ void TFormClienteNovo::FormActivate()
     }
     CodigoMunicipio = 0;
     mostraPagina(ui->tsConsulta);
+    foco(ui->DBGrid1);
 }
 
 void TFormClienteNovo::ConsultaClientesNovos()
@@ -205,7 +209,7 @@ QString TFormClienteNovo::siglaSelecionada() const
 
 bool TFormClienteNovo::avisa(const TVerificacao& v, const QString& titulo, MsgIcon icone)
 {
-    if (v.passou())
+    if (v.ok())
         return false;
     Mensagem(v.mensagem, titulo, icone);
     if (!v.controle.isEmpty())

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScopeGuard>
 #include <QSignalBlocker>
+#include <QTabBar>
 
 namespace {
 const QColor kAzul(0x00, 0x00, 0xFF);
@@ -58,6 +59,9 @@ TFormBrindes::TFormBrindes(Tdme& modulo, int codigoRep, QWidget* parent)
         ui->CBMesConsulta->setCurrentIndex(hoje.month() - 1);
     }
     liga();
+    // The pages change with the mouse; the year and month come filled, so the user starts at the code.
+    ui->PageControl1->tabBar()->setFocusPolicy(Qt::ClickFocus);
+    ui->EdCodigo->setFocus();
     acao([this] { ConsultaBrindesGravados(); });
 }
 
@@ -179,7 +183,7 @@ void TFormBrindes::FechaPesquisa()
 
 void TFormBrindes::GravarBrindes()
 {
-    const TChecagem c = ValidaBrinde({ui->EdAno->text(), ui->CBMes->currentText(), ui->EdCodigo->text(),
+    const TVerificacao c = ValidaBrinde({ui->EdAno->text(), ui->CBMes->currentText(), ui->EdCodigo->text(),
                                       ui->EdProduto->text(), ui->EdQuantidade->text()});
     if (!c.ok()) {
         MsgErro(c.mensagem);

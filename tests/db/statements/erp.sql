@@ -221,5 +221,39 @@ select sum(quantidade)as quantidade from ViewProdutoCarteira where fk_produto_id
 -- ConsultaEstoqueBrindes
 SELECT a.ID AS Codigo, a.Produto, IFNULL(b.Quantidade, 0) - IFNULL(c.Quantidade, 0) AS SaldoEstoque FROM Produto a LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM EstoqueSaldo WHERE fk_Filial_id = 1 AND fk_Almoxarifado_id IN (1, 12) GROUP BY fk_Produto_id) b ON b.fk_Produto_id = a.ID LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM PreFaturamentoItens GROUP BY fk_Produto_id) c ON c.fk_Produto_id = a.ID WHERE a.fk_Familias_ID = 9310 AND a.Ativo = 1 ORDER BY a.Produto;
 
+-- Billing history, commissions to receive, commissions paid ------------------------------
+
+-- ConsultaFaturamento (instalments of every listed invoice)
+SELECT a.nf, a.Serie, a.Parcela, a.Vencimento, a.ValorParcela,  a.ValorComissao, (a.ValorComissao * 100 / a.ValorParcela)AS Percentual, (CASE WHEN a.Status = 2 THEN  DATE_FORMAT(a.dataPagamento, '%d/%m/%Y') ELSE '' END) AS DataPagamento, (CASE WHEN a.Status = 2 THEN 'PAGO' ELSE 'À PAGAR' END) AS STATUS FROM Comissao a WHERE a.fk_Representante_id = 1 AND (a.nf, a.Serie) IN (SELECT NF, Serie FROM viewRelFaturamento WHERE Data BETWEEN '2026-01-01' AND '2026-12-31' AND IdRepresentante = 1 AND nfcancelada = 0);
+
+-- ConsultaComissoes (clear, facts of every instalment, release, totals, list in one transaction)
+START TRANSACTION;
+ update Comissao set Liberada = 0  where fk_representante_id = 1;
+SELECT a.id, a.NFDevolucao, (SELECT COUNT(*) FROM ComissaoPagamentoItens p WHERE p.nf = a.NF AND p.Serie = a.Serie AND p.Parcela = a.Parcela AND p.fk_Pessoa_id = a.IdPessoa AND p.fk_Representante_id = a.CodigoRepresentante) AS Pagas, (SELECT f.NfCancelada FROM viewFaturamento f WHERE f.nf = a.NF AND f.Serie = a.Serie AND f.fk_PessoaCliente_id = a.IdPessoa AND f.fk_PessoaRepresentante_id = a.CodigoRepresentante LIMIT 1) AS Cancelada, (SELECT COUNT(*) FROM Faturamento f INNER JOIN Faturamento d ON d.RefNFDevolucao = f.nf WHERE f.nf = a.NF AND f.Serie = a.Serie AND f.fk_PessoaRepresentante_id = a.CodigoRepresentante AND f.fk_PessoaCliente_id = a.IdPessoa) AS Devolucoes, (SELECT t.EntradaSaida FROM Faturamento f INNER JOIN TipoDocumento t ON t.ID = f.fk_TipoDocumento_id WHERE f.nf = a.NF AND f.Serie = a.Serie AND f.fk_PessoaRepresentante_id = a.CodigoRepresentante AND f.fk_PessoaCliente_id = a.IdPessoa LIMIT 1) AS EntradaSaida, (SELECT COUNT(*) FROM viewContasAReceber r WHERE r.IdPessoa = a.IdPessoa AND r.nf = a.NF AND r.Serie = a.Serie AND r.Parcela = a.Parcela AND r.IdStatus = 2) AS Recebidas FROM ViewComissaoUnificada a WHERE CodigoRepresentante = 1 AND a.Liberada = 0 AND a.Vencimento <= '2026-12-13';
+update Comissao set liberada = 1 where fk_representante_id = 1 AND id IN (1,2);
+SELECT SUM(a.ValorComissao) AS Comissao, SUM(CASE WHEN a.liberada = 1 THEN a.ValorComissao END) AS Liberada FROM ViewComissaoUnificada a WHERE CodigoRepresentante = 1 AND a.Vencimento <= '2026-12-13';
+SELECT * FROM ViewComissaoUnificada a WHERE CodigoRepresentante = 1 AND a.Vencimento <= '2026-12-13' order by a.nf;
+ROLLBACK;
+
+-- ConsultaComissoesCliente (receivable facts, flags, totals, list in one transaction)
+START TRANSACTION;
+SELECT a.id, (SELECT COUNT(*) FROM viewContasAReceber r WHERE r.IdFilial = a.fk_Filial_id AND r.NF = a.NF AND r.Parcela = a.Parcela AND r.IdRepresentante = a.fk_Representante_id AND r.IdPessoa = 1001) AS Receber, (SELECT MAX(r.STATUS) FROM viewContasAReceber r WHERE r.IdFilial = a.fk_Filial_id AND r.NF = a.NF AND r.Parcela = a.Parcela AND r.IdRepresentante = a.fk_Representante_id AND r.IdPessoa = 1001) AS tipo_baixa, (SELECT COUNT(*) FROM Faturamento d WHERE d.RefNFDevolucao = a.NF AND d.Serie = a.Serie) AS Devolucoes, (SELECT COUNT(*) FROM Faturamento f WHERE f.NF = a.NF AND f.Serie = a.Serie AND f.NfCancelada = 1) AS Canceladas FROM Comissao a  LEFT JOIN Faturamento b ON a.fk_Faturamento_id = b.ID WHERE a.fk_Representante_id = 1 AND ((b.fk_PessoaCliente_id = 1001) OR (a.PessoaIdSisAntigo = 1001)) and a.status in(0,1)  ORDER BY a.Vencimento, a.NF ;
+update Comissao set Liberada = CASE WHEN Id IN (1) THEN 1 ELSE 0 END where fk_representante_id = 1 AND Id IN (1,2);
+SELECT SUM(a.ValorComissao) AS COMISSAO, SUM(CASE WHEN a.liberada = 1 THEN a.ValorComissao END) AS LIBERADA FROM Comissao a  LEFT JOIN Faturamento b ON a.fk_Faturamento_id = b.ID WHERE a.fk_Representante_id = 1 AND ((b.fk_PessoaCliente_id = 1001) OR (a.PessoaIdSisAntigo = 1001)) AND a.Status <> 2 ;
+ROLLBACK;
+
+-- Overdue slips, portfolio, items sold, allowance and commission invoice screens
+
+-- ConsultaVerbas (the three balances in one statement)
+SELECT IFNULL(SUM(CASE WHEN a.data BETWEEN '2026-12-01' AND '2026-12-31' THEN a.Valor END), 0) AS periodo, IFNULL(SUM(CASE WHEN a.data <= '2026-12-13' THEN a.Valor END), 0) AS hoje, IFNULL(SUM(a.Valor), 0) AS agendados FROM Verba a WHERE a.fk_PessoaRepresentante_id = 1 AND a.ativo = 1;
+
+-- ConsultaNFComissaoPendente (the size of the stored PDF, not its bytes)
+select a.id, a.fk_ComissaoPagamento_id, a.fk_PessoaRepresentante_id, a.Representante, a.NomeArquivo, LENGTH(a.Documento) AS Documento, a.fk_TipoStatusNFComissao_id, a.Valor, a.IR, a.Liquido, a.NF from ComissaoPagamentoNota a where a.fk_PessoaRepresentante_id = 1 and a.fk_TipoStatusNFComissao_id  in(1,2);
+
+-- PublicaNFComissao (only a pending row of this representative)
+START TRANSACTION;
+UPDATE ComissaoPagamentoNota SET NomeArquivo = 'NF_000172_ANA_SOUZA.pdf', Documento = X'255044462D312E340A2525454F460A', fk_TipoStatusNFComissao_id = 2 WHERE id = 76 AND fk_PessoaRepresentante_id = 1 AND fk_TipoStatusNFComissao_id = 1;
+ROLLBACK;
+
 -- CalculaVariacao: every row of the new version at once
 SELECT a.*, d.ClassificacaoFiscal, b.UsaTTD01 FROM TabelaItens a INNER JOIN TabelaPreco b ON b.id = a.fk_TabelaPreco_ID INNER JOIN Produto c ON c.ID = a.fk_Produto_ID LEFT JOIN ClassificacaoFiscal d ON d.ID = c.fk_ClassificacaoFiscal_ID WHERE a.fk_TabelaPreco_ID = 1 AND a.fk_TabelaVersao = 13 AND a.L1 > 0;

@@ -70,3 +70,7 @@ select b.nome as CLIENTE, a.VENC AS VENCIMENTO,a.NF, a.PARCELA, (a.liquido - a.v
 join cliente b on b.codigo = a.codcli
 where a.codcli = 6 and carteira in(2,3) and a.tipo_baixa = 'A' 
 and a.codrep = 1;
+
+-- Billing history (instalments of every listed old invoice)
+SELECT a.nf, a.Serie, a.Parcela, a.Vencimento, a.ValorParcela,  a.ValorComissao, (a.ValorComissao * 100 / a.ValorParcela)AS Percentual, (CASE WHEN a.Status = 2 THEN  DATE_FORMAT(a.dataPagamento, '%d/%m/%Y') ELSE '' END) AS DataPagamento, (CASE WHEN a.Status = 2 THEN 'PAGO' ELSE 'À PAGAR' END) AS STATUS FROM Comissao a WHERE a.fk_Representante_id = 1 AND (a.nf, a.Serie) IN (SELECT NF, SERIE FROM fatcab WHERE DATA BETWEEN '2023-01-01' AND '2023-12-31' AND codrep = 1 AND nf_cancelada <> 'S');
+SELECT IFNULL(SUM(CASE WHEN a.tipocfo = 'E' THEN -a.valornota WHEN a.tipocfo = 'N' THEN 0 ELSE a.valornota END), 0) AS Faturamento FROM fatcab a LEFT JOIN cliente b ON b.codigo = a.codcli LEFT JOIN transportadora c ON c.codigo = a.codtransp LEFT JOIN cfo d ON d.codigo = a.chavecfo WHERE a.data BETWEEN '2023-01-01' AND '2023-12-31' AND d.calcula_faturamento = 1 AND a.codrep = 1 AND a.nf_cancelada <> 'S';

@@ -1,0 +1,66 @@
+#include "UnitComissoesPagas.h"
+
+#include "Formato.h"
+#include "Messages.h"
+#include "RelatorioUi.h"
+#include "UGeralUi.h"
+#include "ui_UnitComissoesPagas.h"
+
+TFormComissoesPagas::TFormComissoesPagas(Tdme& modulo, int codigoRep, QWidget* parent)
+    : TFormBase(parent), ui(std::make_unique<Ui::TFormComissoesPagas>()), m_pagas(modulo, codigoRep)
+{
+    ui->setupUi(this);
+    m_fonte.setDataSet(&m_pagas.lista);
+    ui->DBGrid1->setDataSource(&m_fonte);
+    ui->DtInicial->setDate(QDate::currentDate());
+    ui->DTFinal->setDate(QDate::currentDate());
+    FormCreate();
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { acao([this] { ConsultaComissoesPagas(); }); });
+    connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { acao([this] { ConsultaComissoesPagasCliente(); }); });
+    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { acao([this] { PreviewRelatorio(RLReport1(), this); }); });
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+    aoSair(ui->edConsultanf, [this] { ConsultaNF(); });
+}
+
+TFormComissoesPagas::~TFormComissoesPagas() = default;
+
+void TFormComissoesPagas::mostra(const std::function<bool(QString&)>& consulta, bool comTotal)
+{
+    QString erro;
+    bool ok = false;
+    {
+        CursorOcupado ocupado;
+        if (comTotal)
+            ui->EdTotal->setText(FormatFloat(QStringLiteral("###,###,##0.00"), 0));
+        ok = consulta(erro);
+        if (ok) {
+            ui->DBGrid1->Loaded();
+            if (comTotal)
+                ui->EdTotal->setText(FormatFloat(QStringLiteral("###,###,##0.00"), m_pagas.total));
+            ui->DBGrid1->resizeColumnsToContents();
+        }
+    }
+    if (!ok)
+        Mensagem(erro);
+}
+
+void TFormComissoesPagas::ConsultaComissoesPagas()
+{
+    mostra([this](QString& erro) {
+        return m_pagas.ConsultaComissoesPagas(ui->DtInicial->date(), ui->DTFinal->date(), erro);
+    }, true);
+}
+
+void TFormComissoesPagas::ConsultaComissoesPagasCliente()
+{
+    mostra([this](QString& erro) { return m_pagas.ConsultaComissoesPagasCliente(ui->EdCodigoCliente->text(), erro); },
+           true);
+}
+
+void TFormComissoesPagas::ConsultaNF()
+{
+    mostra([this](QString& erro) { return m_pagas.ConsultaNF(ui->edConsultanf->text(), erro); }, false);
+}
+
+TRelatorioImpresso TFormComissoesPagas::RLReport1() const { return m_pagas.Relatorio(LogotipoRelatorio()); }

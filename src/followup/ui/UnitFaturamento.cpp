@@ -1,0 +1,144 @@
+#include "UnitFaturamento.h"
+
+#include "Exporta.h"
+#include "Formato.h"
+#include "Messages.h"
+#include "Planilha.h"
+#include "RelatorioUi.h"
+#include "UGeralUi.h"
+#include "ui_UnitFaturamento.h"
+
+namespace {
+const QColor kVermelhoEscuro(0x80, 0x00, 0x00);
+const QColor kCreme(0xFE, 0xFB, 0xE7);
+const QColor kVerde(0x00, 0x80, 0x00);
+const QColor kVerdeClaro(0xF0, 0xFF, 0xF1);
+const QString kMascaraValor = QStringLiteral("###,###,##0.00");
+}  // namespace
+
+TFormFaturamento::TFormFaturamento(Tdme& modulo, Database& principal, int codigoRep, QWidget* parent)
+    : TFormBase(parent), ui(std::make_unique<Ui::TFormFaturamento>()), m_faturamento(modulo, principal, codigoRep)
+{
+    ui->setupUi(this);
+    m_fonteLista.setDataSet(&m_faturamento.lista);
+    m_fonteComissoes.setDataSet(&m_faturamento.comissoes);
+    m_fonteCliente.setDataSet(&m_faturamento.cliente);
+    ui->DBGrid1->setDataSource(&m_fonteLista);
+    ui->DBGrid3->setDataSource(&m_fonteComissoes);
+    ui->DBGrid2->setDataSource(&m_fonteCliente);
+    m_fonteLista.cellColours = [](const DataSet& ds, int linha, int) {
+        if (ds.Value(linha, QStringLiteral("CalculaFaturamento")).toInt() == 0)
+            return CellColours{kVerde, kVerdeClaro};
+        if (ds.Value(linha, QStringLiteral("VLNF")).toDouble() < 0)
+            return CellColours{kVermelhoEscuro, kCreme};
+        return CellColours{};
+    };
+    m_fonteComissoes.cellColours = [](const DataSet& ds, int linha, int) {
+        return ds.Value(linha, QStringLiteral("STATUS")).toString() == QLatin1String("PAGO")
+            ? CellColours{kVerde, kVerdeClaro}
+            : CellColours{};
+    };
+    const QDate hoje = QDate::currentDate();
+    ui->DtInicial->setDate(hoje);
+    ui->DTFinal->setDate(hoje);
+    ui->EdAno->setText(QString::number(hoje.year()));
+    ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabRelatorio), false);
+    FormCreate();
+
+    connect(&m_faturamento.lista, &DataSet::currentChanged, this, [this] { mostraObservacoes(); });
+    connect(&m_faturamento.lista, &DataSet::reset, this, [this] { mostraObservacoes(); });
+    connect(&m_faturamento.cliente, &DataSet::currentChanged, this, [this] {
+        ui->DBEdit3->setText(TextoValor(m_faturamento.cliente.FieldValue(QStringLiteral("OBS"))));
+    });
+    connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { acao([this] { ConsultaFaturamento(); }); });
+    connect(ui->BitBtn5, &QPushButton::clicked, this, [this] { acao([this] { GeraExcelFaturamento(); }); });
+    connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { acao([this] { ConsultaFaturamentoCliente(); }); });
+    connect(ui->BitBtn4, &QPushButton::clicked, this, [this] {
+        acao([this] {
+            const TRelatorioImpresso r = RLReport1();
+            if (!r.titulo.isEmpty())
+                PreviewRelatorio(r, this);
+        });
+    });
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+    aoEntrar(ui->DBMemo1, [this] { ui->DBGrid1->setFocus(); });
+}
+
+TFormFaturamento::~TFormFaturamento() = default;
+
+void TFormFaturamento::mostraFalha(const TVerificacao& falha)
+{
+    if (falha.ok())
+        return;
+    Mensagem(falha.mensagem);
+    if (QWidget* w = findChild<QWidget*>(falha.controle))
+        w->setFocus();
+}
+
+void TFormFaturamento::mostraObservacoes()
+{
+    ui->DBMemo1->setPlainText(TextoValor(m_faturamento.lista.FieldValue(QStringLiteral("OBS"))));
+}
+
+bool TFormFaturamento::ConsultaFaturamento()
+{
+    TVerificacao falha;
+    bool ok = false;
+    {
+        CursorOcupado ocupado;
+        ok = m_faturamento.ConsultaFaturamento(ui->DtInicial->date(), ui->DTFinal->date(), falha);
+        if (ok) {
+            ui->DBGrid1->Loaded();
+            ui->DBGrid3->Loaded();
+            ui->EdTotal->setText(FormatFloat(kMascaraValor, m_faturamento.total));
+            ui->DBGrid1->resizeColumnsToContents();
+            ui->DBGrid3->resizeColumnsToContents();
+            if (m_fonteComissoes.columnCount() > 8)
+                ui->DBGrid3->setColumnWidth(8, 200);
+        }
+    }
+    mostraFalha(falha);
+    return ok;
+}
+
+QString TFormFaturamento::GeraExcelFaturamento(const QString& arquivo)
+{
+    // a refused or failed query exports nothing rather than the rows of an older one
+    if (!ConsultaFaturamento())
+        return {};
+    CursorOcupado ocupado;
+    try {
+        const QString destino = arquivo.isEmpty() ? NovaPlanilhaTemporaria(QStringLiteral("Faturamento")) : arquivo;
+        m_faturamento.GeraExcelFaturamento(destino);
+        AbreArquivo(destino);
+        return destino;
+    } catch (const ErroTexto& e) {
+        Mensagem(QStringLiteral("Exception message = ") + e.text());
+        return {};
+    }
+}
+
+void TFormFaturamento::ConsultaFaturamentoCliente()
+{
+    TVerificacao falha;
+    {
+        CursorOcupado ocupado;
+        if (m_faturamento.ConsultaFaturamentoCliente(ui->EdCodcli->text(), ui->EdAno->text(), falha)) {
+            ui->DBGrid2->Loaded();
+            ui->DBEdit1->setText(FormatFloat(kMascaraValor, m_faturamento.totalCliente));
+            ui->DBGrid2->resizeColumnsToContents();
+        }
+    }
+    mostraFalha(falha);
+}
+
+TRelatorioImpresso TFormFaturamento::RLReport1()
+{
+    TVerSistema sistema;
+    TVerificacao falha = ValidaCamposCliente(ui->EdCodcli->text(), ui->EdAno->text(), sistema);
+    TRelatorioImpresso r;
+    if (falha.ok())
+        m_faturamento.ImprimeEspelhoNF(ui->CbImprimirDesconto->isChecked(), LogotipoRelatorio(), r, falha);
+    mostraFalha(falha);
+    return r;
+}

@@ -1,0 +1,115 @@
+#include "FixtureFollowup.h"
+#include "UnitComissoesPagas.h"
+#include "UnitComissoesReceber.h"
+#include "UnitFaturamento.h"
+#include "WidgetTestSupport.h"
+#include "XlsxReader.h"
+
+#include <QAbstractItemModelTester>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+class TelasFollowupTest : public FollowupTest {
+protected:
+    int linhaDe(QTableView* g, const QString& coluna, const QString& valor)
+    {
+        QAbstractItemModel* m = g->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString().compare(coluna, Qt::CaseInsensitive) == 0)
+                for (int r = 0; r < m->rowCount(); ++r)
+                    if (m->index(r, c).data().toString() == valor)
+                        return r;
+        return -1;
+    }
+};
+}  // namespace
+
+TEST_F(TelasFollowupTest, BillingScreenListsColoursAndExports)
+{
+    TFormFaturamento t(modulo, principal, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    auto* comissoes = child<QTableView>(&t, "DBGrid3");
+    QAbstractItemModelTester tester(grade->model());
+    child<QDateEdit>(&t, "DtInicial")->setDate({2024, 3, 1});
+    child<QDateEdit>(&t, "DTFinal")->setDate({2024, 3, 31});
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "700,00");
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    const QModelIndex bonus = grade->model()->index(linhaDe(grade, "NF", "11"), 0);
+    EXPECT_EQ(bonus.data(Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x80, 0x00));
+    const QModelIndex devolucao = grade->model()->index(linhaDe(grade, "NF", "13"), 0);
+    EXPECT_EQ(devolucao.data(Qt::BackgroundRole).value<QColor>(), QColor(0xFE, 0xFB, 0xE7));
+    grade->setCurrentIndex(grade->model()->index(linhaDe(grade, "NF", "10"), 1));
+    EXPECT_EQ(child<QPlainTextEdit>(&t, "DBMemo1")->toPlainText(), "ENTREGAR CEDO");
+    EXPECT_EQ(comissoes->model()->rowCount(), 0);
+
+    const QString arquivo = dir.filePath("fat.xlsx");
+    ASSERT_EQ(t.GeraExcelFaturamento(arquivo), arquivo);
+    const XlsxSheet s = LeXlsx(arquivo);
+    EXPECT_EQ(s.cells.value("A1").valor, "DATA");
+    EXPECT_TRUE(s.negrito("H1"));
+    EXPECT_EQ(s.cells.value("E2").valor, "MERCADO");
+    EXPECT_DOUBLE_EQ(s.cells.value("G4").valor.toDouble(), -300);
+    EXPECT_EQ(s.ultimaLinha, 4);
+
+    // a refused period: its message and no spreadsheet of the older rows
+    child<QDateEdit>(&t, "DtInicial")->setDate({2023, 12, 1});
+    child<QDateEdit>(&t, "DTFinal")->setDate({2024, 1, 10});
+    EXPECT_TRUE(t.GeraExcelFaturamento(dir.filePath("nada.xlsx")).isEmpty());
+    EXPECT_EQ(msgs.last(), "O ano do campo [Data Final] deve ser igual ao do campo [Data Inicial]");
+    EXPECT_FALSE(QFile::exists(dir.filePath("nada.xlsx")));
+}
+
+TEST_F(TelasFollowupTest, CommissionsAfterAnOldBillingQueryRunOnTheErp)
+{
+    TFormFaturamento fat(modulo, principal, 1);
+    child<QDateEdit>(&fat, "DtInicial")->setDate({2022, 1, 1});
+    child<QDateEdit>(&fat, "DTFinal")->setDate({2023, 12, 31});
+    child<QPushButton>(&fat, "BitBtn1")->click();
+    EXPECT_EQ(child<QLineEdit>(&fat, "EdTotal")->text(), "70,00");
+    ASSERT_EQ(modulo.Conectado(), TVerSistema::vsCaixa);
+
+    TFormComissoesReceber t(modulo, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    QAbstractItemModelTester tester(grade->model());
+    child<QDateEdit>(&t, "dtVencimentoFim")->setDate({2024, 2, 28});
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_EQ(msgs.texts(), QStringList{"Comissão já foi paga"});
+    EXPECT_EQ(msgs.entries.last().caption, "ERRO");
+    EXPECT_EQ(child<QLineEdit>(&t, "EdComissaoPrevisao")->text(), "360,00");
+    EXPECT_EQ(child<QLineEdit>(&t, "EdComissaoLiberada")->text(), "120,00");
+    const int liberadaRow = linhaDe(grade, "id", "6");
+    EXPECT_EQ(grade->model()->index(liberadaRow, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC5, 0xFE, 0xDD));
+    EXPECT_EQ(modulo.VerSistema, TVerSistema::vsErpVortan);
+
+    msgs.clear();
+    child<QLineEdit>(&t, "EdCodigoCliente")->setText("abc");
+    child<QPushButton>(&t, "BitBtn4")->click();
+    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_EQ(liberada(6), 1);  // nothing ran
+}
+
+TEST_F(TelasFollowupTest, PaidCommissionsScreenAndAnUnreachableBackOffice)
+{
+    TFormComissoesPagas t(modulo, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    QAbstractItemModelTester tester(grade->model());
+    child<QDateEdit>(&t, "DtInicial")->setDate({2024, 2, 1});
+    child<QDateEdit>(&t, "DTFinal")->setDate({2024, 2, 28});
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "17,50");
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+
+    // the old system on an address where nothing listens: its text, the total zero, the list kept
+    configura("127.0.0.9");
+    modulo.VerSistema = TVerSistema::vsCaixa;
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_TRUE(msgs.last().startsWith("Erro função TryConnectDB: ")) << msgs.last().toStdString();
+    EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "0,00");
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_EQ(modulo.VerSistema, TVerSistema::vsErpVortan);
+}
