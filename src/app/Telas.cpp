@@ -46,8 +46,8 @@ void RegistraTelas(TFormMenu& menu)
     menu.registraTela(QStringLiteral("TFormVerificaNFComissao"),
                       [](QWidget* p) { return new TFormVerificaNFComissao(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormTabelaPreco"),
-                      [](QWidget* p) { return new TFormTabelaPreco(dm->MyConnection1, dme->ConExt, *sessao, p); });
+                      [](QWidget* p) { return new TFormTabelaPreco(dm->MyConnection1, *dme, *sessao, p); });
     menu.registraTela(QStringLiteral("TFormVariacaoTabelaPrecos"), [](QWidget* p) {
-        return new TFormVariacaoTabelaPrecos(dm->MyConnection1, dme->ConExt, *sessao, p);
+        return new TFormVariacaoTabelaPrecos(dm->MyConnection1, *dme, *sessao, p);
     });
 }

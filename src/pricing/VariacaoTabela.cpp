@@ -5,6 +5,7 @@
 #include "Exporta.h"
 #include "LoadedLookups.h"
 #include "Messages.h"
+#include "UdmE.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -92,6 +93,14 @@ double preco(TPrecoVenda& pv, const ItemVersao& i, qint64 cliente, int versao)
 const QString kInsere =
     QStringLiteral("INSERT INTO temp_variacao (codigo, produto, precoAntigo, precoNovo, Variacao) VALUES ");
 }  // namespace
+
+Database& ConExtErp(Tdme& modulo)
+{
+    QString erro;
+    if (!modulo.GaranteSistema(TVerSistema::vsErpVortan, erro))
+        AvisoAbortaOperacao(erro);
+    return modulo.ConExt;
+}
 
 TCalculaVariacao::TCalculaVariacao(Database& db, Database& ext, int codigoRep, ModoGeracao modo)
     : m_db(db), m_ext(ext), m_rep(codigoRep), m_modo(modo)

@@ -8,6 +8,12 @@
 
 class Database;
 class TGauge;
+class Tdme;
+
+// The back office's ERP database, where the versioned lists and the customers' special
+// conditions live: a screen before may have left the second connection on the old system.
+// A failed reconnect shows why and throws SilentAbort.
+Database& ConExtErp(Tdme& modulo);
 
 // One price list, two of its versions and the level compared.
 struct OpcoesVariacao {

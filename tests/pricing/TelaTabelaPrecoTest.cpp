@@ -8,6 +8,7 @@
 #include "Session.h"
 #include "TestDatabase.h"
 #include "Udm.h"
+#include "UdmE.h"
 #include "Unit_NDBLookupComboBox.h"
 #include "WidgetTestSupport.h"
 
@@ -39,6 +40,7 @@ protected:
     void SetUp() override
     {
         BancosTabela::SetUp();
+        modulo.ConExt.setProfile(erp().profile());
         sessao.codigoRep = 7;
         sessao.PorcPromotor = 2;
         sessao.PorcComissaoSubordinada = 0.5;
@@ -49,7 +51,7 @@ protected:
 
     std::unique_ptr<TFormTabelaPreco> abre()
     {
-        auto t = std::make_unique<TFormTabelaPreco>(db, ext, sessao);
+        auto t = std::make_unique<TFormTabelaPreco>(db, modulo, sessao);
         t->show();
         return t;
     }
@@ -62,6 +64,7 @@ protected:
         return pdf;
     }
 
+    Tdme modulo;
     Sessao sessao;
     MessageRecorder msgs;
 };

@@ -5,8 +5,10 @@
 #include "Exporta.h"
 #include "MessageRecorder.h"
 #include "Session.h"
+#include "Settings.h"
 #include "TestDatabase.h"
 #include "Udm.h"
+#include "UdmE.h"
 #include "Unit_NDBGrid.h"
 #include "Unit_NDBLookupComboBox.h"
 #include "VariacaoTabela.h"
@@ -22,6 +24,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -43,8 +47,9 @@ protected:
     void SetUp() override
     {
         BancosTabela::SetUp();
+        modulo.ConExt.setProfile(erp().profile());
         sessao.codigoRep = 7;
-        tela = std::make_unique<TFormVariacaoTabelaPrecos>(db, ext, sessao);
+        tela = std::make_unique<TFormVariacaoTabelaPrecos>(db, modulo, sessao);
         tela->show();
     }
 
@@ -73,6 +78,7 @@ protected:
         EXPECT_TRUE(w<QPushButton>("BitCalcular")->isEnabled());
     }
 
+    Tdme modulo;
     Sessao sessao;
     MessageRecorder msgs;
     std::unique_ptr<TFormVariacaoTabelaPrecos> tela;
@@ -160,4 +166,31 @@ TEST_F(TelaVariacaoTabelaTest, PopUpExportsTheGrid)
     EXPECT_EQ(s.ultimaLinha, 4);
     EXPECT_TRUE(s.negrito(QStringLiteral("A1")));
     QFile::remove(abertos.first());
+}
+
+TEST_F(TelaVariacaoTabelaTest, ABackOfficeLeftOnTheOldSystemIsReconnectedToTheErp)
+{
+    // Settings whose ERP is the test's back office and whose old system is out of reach.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("vortan.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        writeProfile(s, "erp", erp().profile());
+        s.setValue("erp/first_host", erp().profile().host);
+        ConnectionProfile fora = unreachableProfile(erp().profile());
+        writeProfile(s, "legacy", fora);
+        s.setValue("legacy/first_host", fora.host);
+    }
+    const QString anterior = Settings::path();
+    Settings::load(ini);
+    escolhe();
+    // Another screen left the second connection on the old system.
+    QString erro;
+    EXPECT_FALSE(modulo.GaranteSistema(TVerSistema::vsCaixa, erro));
+    msgs.clear();
+    w<QPushButton>("BitCalcular")->click();
+    Settings::load(anterior);
+    EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8(TCalculaVariacao::kMsgSucesso)});
+    EXPECT_EQ(modulo.Conectado(), TVerSistema::vsErpVortan);
+    EXPECT_EQ(w<TNDBGrid>("NDBGrid1")->model()->rowCount(), 3);
 }

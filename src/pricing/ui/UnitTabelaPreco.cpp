@@ -4,6 +4,7 @@
 #include "ExportaTabela.h"
 #include "RelatorioUi.h"
 #include "Session.h"
+#include "VariacaoTabela.h"
 #include "UGeralUi.h"
 #include "ui_UnitTabelaPreco.h"
 
@@ -36,8 +37,8 @@ int registroDe(const DataSet& ds, const char* campo, const QVariant& valor)
 }
 }  // namespace
 
-TFormTabelaPreco::TFormTabelaPreco(Database& db, Database& ext, const Sessao& sessao, QWidget* parent)
-    : TFormBase(parent), ui(std::make_unique<Ui::TFormTabelaPreco>()), m_db(db), m_ext(ext), m_sessao(sessao)
+TFormTabelaPreco::TFormTabelaPreco(Database& db, Tdme& modulo, const Sessao& sessao, QWidget* parent)
+    : TFormBase(parent), ui(std::make_unique<Ui::TFormTabelaPreco>()), m_db(db), m_modulo(modulo), m_sessao(sessao)
 {
     ui->setupUi(this);
     m_dsTabelas.setDataSet(&m_tbTabelaRelRep);
@@ -57,7 +58,7 @@ TFormTabelaPreco::TFormTabelaPreco(Database& db, Database& ext, const Sessao& se
     ui->CbCustoPromotor->setVisible(m_sessao.PermiteIsentarCustoPromotor == 1);
     ui->BitBtn1->setEnabled(false);
     acao([this] {
-        m_tbClientesRedFrete.Abre(m_ext, QString::fromLatin1(kSqlClientesRedFrete), {{"i", m_sessao.codigoRep}});
+        m_tbClientesRedFrete.Abre(ConExtErp(m_modulo), QString::fromLatin1(kSqlClientesRedFrete), {{"i", m_sessao.codigoRep}});
     });
 
     connect(ui->DbTabeladePreco, &TNDBLookupComboBox::keyValueChanged, this, [this](const QVariant& v) {

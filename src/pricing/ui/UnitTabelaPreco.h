@@ -7,6 +7,7 @@
 #include <memory>
 
 class Database;
+class Tdme;
 struct Sessao;
 namespace Ui {
 class TFormTabelaPreco;
@@ -18,7 +19,7 @@ class TFormTabelaPreco;
 class TFormTabelaPreco : public TFormBase {
     Q_OBJECT
 public:
-    TFormTabelaPreco(Database& db, Database& ext, const Sessao& sessao, QWidget* parent = nullptr);
+    TFormTabelaPreco(Database& db, Tdme& modulo, const Sessao& sessao, QWidget* parent = nullptr);
     ~TFormTabelaPreco() override;
 
     int cdTabela = 0;
@@ -42,7 +43,7 @@ private:
 
     std::unique_ptr<Ui::TFormTabelaPreco> ui;
     Database& m_db;
-    Database& m_ext;
+    Tdme& m_modulo;
     const Sessao& m_sessao;
     TCE m_ce;
     int m_versao = 0;

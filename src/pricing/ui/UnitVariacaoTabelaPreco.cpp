@@ -26,9 +26,9 @@ void liga(TNDBLookupComboBox* combo, DataSource* fonte, const char* chave, const
 }
 }  // namespace
 
-TFormVariacaoTabelaPrecos::TFormVariacaoTabelaPrecos(Database& db, Database& ext, const Sessao& sessao,
+TFormVariacaoTabelaPrecos::TFormVariacaoTabelaPrecos(Database& db, Tdme& modulo, const Sessao& sessao,
                                                      QWidget* parent)
-    : TFormBase(parent), ui(std::make_unique<Ui::TFormVariacaoTabelaPrecos>()), m_db(db), m_ext(ext), m_sessao(sessao)
+    : TFormBase(parent), ui(std::make_unique<Ui::TFormVariacaoTabelaPrecos>()), m_db(db), m_modulo(modulo), m_sessao(sessao)
 {
     ui->setupUi(this);
     m_dsTabelas.setDataSet(&m_tbTabelas);
@@ -54,8 +54,9 @@ TFormVariacaoTabelaPrecos::TFormVariacaoTabelaPrecos(Database& db, Database& ext
     ui->BitCalcular->setEnabled(false);
     acao([this] {
         m_tbTabelas.Abre(m_db, kSqlTabelasRep, {{"i", m_sessao.codigoRep}});
-        m_tbVersoesAntigas.Abre(m_ext, kSqlVersoes);
-        m_tbVersoesNovas.Abre(m_ext, kSqlVersoes);
+        Database& ext = ConExtErp(m_modulo);
+        m_tbVersoesAntigas.Abre(ext, kSqlVersoes);
+        m_tbVersoesNovas.Abre(ext, kSqlVersoes);
     });
 
     m_popup = new QMenu(this);
@@ -127,7 +128,7 @@ void TFormVariacaoTabelaPrecos::emExecucao(bool sim)
 void TFormVariacaoTabelaPrecos::CalculaVariacao()
 {
     TGaugeBarra gauge(ui->Gauge1);
-    TCalculaVariacao calculo(m_db, m_ext, m_sessao.codigoRep);
+    TCalculaVariacao calculo(m_db, ConExtErp(m_modulo), m_sessao.codigoRep);
     calculo.gauge = &gauge;
     calculo.repinta = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m_tbTabela.Close();

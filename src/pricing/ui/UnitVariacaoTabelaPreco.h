@@ -6,6 +6,7 @@
 #include <memory>
 
 class Database;
+class Tdme;
 class QMenu;
 struct Sessao;
 namespace Ui {
@@ -17,7 +18,7 @@ class TFormVariacaoTabelaPrecos;
 class TFormVariacaoTabelaPrecos : public TFormBase {
     Q_OBJECT
 public:
-    TFormVariacaoTabelaPrecos(Database& db, Database& ext, const Sessao& sessao, QWidget* parent = nullptr);
+    TFormVariacaoTabelaPrecos(Database& db, Tdme& modulo, const Sessao& sessao, QWidget* parent = nullptr);
     ~TFormVariacaoTabelaPrecos() override;
 
     // The columns of the chosen level.
@@ -39,7 +40,7 @@ private:
 
     std::unique_ptr<Ui::TFormVariacaoTabelaPrecos> ui;
     Database& m_db;
-    Database& m_ext;
+    Tdme& m_modulo;
     const Sessao& m_sessao;
     bool m_executando = false;
     int m_nivel = 1;
