@@ -180,7 +180,9 @@ TEST_F(TelaTabelaPrecoTest, GaugeMovesWithOptionsAndExitDisabled)
                        child<QGroupBox>(t.get(), "GroupBoxCondicoes")->isEnabled()});
         t->close();  // refused while the list is generated
     });
+    const quint64 antes = db.statementCount();
     child<QPushButton>(t.get(), "BitBtn1")->click();
+    EXPECT_LE(db.statementCount() - antes, 13u) << "click to grid";
     EXPECT_EQ(gauge->maximum(), 4);
     QList<int> valores;
     for (const Passo& p : passos) {
