@@ -146,6 +146,10 @@ int main(int argc, char** argv)
     figura("Calcular statements, row by row (main + back office)", double(vref.statements + vref.statementsExt),
            "statements");
     figura("Calcular time, row by row, 0 ms", double(vref.ms), "ms");
+    // One round trip per statement: at 25 ms each way the reference takes about 50 ms x its
+    // statements (Consultar's would take over ten minutes, so only Calcular's is run).
+    std::printf("figure: Calcular time, row by row, 25 ms each way = %lld ms\n",
+                (long long)variacao(pedidos, erp, ModoGeracao::PorChamada, 25).ms);
     for (int atraso : {0, 25}) {
         const Medida m = variacao(pedidos, erp, ModoGeracao::EmLote, atraso);
         figura("Calcular statements, batched (main + back office)", double(m.statements + m.statementsExt),

@@ -670,5 +670,8 @@ INSERT INTO temp_variacao (codigo, produto, precoAntigo, precoNovo, Variacao) VA
 -- CalculaVariacao
 select * from temp_variacao where variacao <> 100 or variacao is null;
 
+-- ComandoTabela (vortan-cli tabela)
+select * from representante where id = 1;
+
 -- CriaTabelaTemporaria
 delete from temp_variacao ;
