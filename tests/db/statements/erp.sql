@@ -254,3 +254,6 @@ select a.id, a.fk_ComissaoPagamento_id, a.fk_PessoaRepresentante_id, a.Represent
 START TRANSACTION;
 UPDATE ComissaoPagamentoNota SET NomeArquivo = 'NF_000172_ANA_SOUZA.pdf', Documento = X'255044462D312E340A2525454F460A', fk_TipoStatusNFComissao_id = 2 WHERE id = 76 AND fk_PessoaRepresentante_id = 1 AND fk_TipoStatusNFComissao_id = 1;
 ROLLBACK;
+
+-- CalculaVariacao: every row of the new version at once
+SELECT a.*, d.ClassificacaoFiscal, b.UsaTTD01 FROM TabelaItens a INNER JOIN TabelaPreco b ON b.id = a.fk_TabelaPreco_ID INNER JOIN Produto c ON c.ID = a.fk_Produto_ID LEFT JOIN ClassificacaoFiscal d ON d.ID = c.fk_ClassificacaoFiscal_ID WHERE a.fk_TabelaPreco_ID = 1 AND a.fk_TabelaVersao = 13 AND a.L1 > 0;
