@@ -257,3 +257,6 @@ ROLLBACK;
 
 -- CalculaVariacao: every row of the new version at once
 SELECT a.*, d.ClassificacaoFiscal, b.UsaTTD01 FROM TabelaItens a INNER JOIN TabelaPreco b ON b.id = a.fk_TabelaPreco_ID INNER JOIN Produto c ON c.ID = a.fk_Produto_ID LEFT JOIN ClassificacaoFiscal d ON d.ID = c.fk_ClassificacaoFiscal_ID WHERE a.fk_TabelaPreco_ID = 1 AND a.fk_TabelaVersao = 13 AND a.L1 > 0;
+
+-- SaldoVerba.CalculaTotaisPedidos: back-office allowance and pre-billed extras at once
+SELECT (SELECT IFNULL(SUM(valor), 0) FROM Verba a WHERE a.fk_PessoaRepresentante_id = 1 AND a.Ativo = 1) + (SELECT IFNULL(SUM(vlverba), 0) FROM PreFaturamento a WHERE a.fk_PessoaRepresentante_id = 1) AS saldo;

@@ -675,3 +675,48 @@ select * from representante where id = 1;
 
 -- CriaTabelaTemporaria
 delete from temp_variacao ;
+
+-- TotaisPedido.AplicaDescontoItens: every item in one UPDATE
+UPDATE temp_itens_pedido t JOIN (SELECT 900001 AS id, 8.1 + 0e0 AS desconto, 930.347 + 0e0 AS base, 0 + 0e0 AS st, 0 + 0e0 AS vlipi UNION ALL SELECT 900003, 4 + 0e0, 461.148 + 0e0, 41.6441 + 0e0, 0 + 0e0) v ON v.id = t.id SET t.DESCONTO = v.desconto, t.BasePisCofins = v.base, t.VLSubTributaria = v.st, t.VLIPI = v.vlipi;
+
+-- TotaisPedido.RecalculaVerbaItens: every item in one UPDATE
+UPDATE temp_itens_pedido t JOIN (SELECT 900001 AS id, 13.451 + 0e0 AS verba UNION ALL SELECT 900003, 6.667 + 0e0) v ON v.id = t.id SET t.VERBA = v.verba;
+
+-- TotaisPedido.CalPesoVolume
+SELECT SUM(a.QUANTIDADE * b.peso)AS Peso, SUM(a.QUANTIDADE * b.Volume)AS volume FROM temp_itens_pedido a 
+INNER JOIN Produto b ON b.Codigo = a.CODIGO
+WHERE a.ID_REPRESENTANTE = 1;
+
+-- GravacaoPedido.grava_Cab_pedido
+insert into pedido (id_cliente, total, desconto, liquido, tipo_pagamento, codigo_prazo, verba, comissao, porcentagem_comissao, observacao, codigo_pedido_fornecedor, calcula_st, bonificado, email_nfe, data_emissao, status, id_representante, i_doc, filial, EntregaDireta, IsentaCustoPromotorPedido, FreteContaCliente, PedidoZFM, PedidoCETributacao, IdTransportadoraFob, TransportadoraFob, ManterPorcFrete, VlFreteFob, ObsCustoDescarga) values (2, 2790.2, 20.02, 2770.18, 2, 21, 31.04, 83.11, 3.0002, 'ENTREGAR ATE AS 16 HORAS', 'PC-77812', 0, 0, 'nfe@boavizinhanca.com.br', '2025-06-16 00:00:00', 'G', 910001, 0, 0, 0, 0, 0, 0, 0, 0, NULL, 0, 0, '');
+
+-- GravacaoPedido.Grava_itens_pedido: the items from the working table
+insert into itens_pedido (id_pedido, codigo_produto, quantidade, valor, valor_desconto, porcentagem, p_comissao_subordinada, verba, custo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, promotor, p_desc_boleto, lucro, p_lucro, desconto, custo_fixo, juros, codigo_item_tabela, tabela, bonificado, BasePisCofins, PercRedBCIcms, UsaTTD, classificacaoFiscal, ipi, vlIpi, VlSubTributaria) select LAST_INSERT_ID(), CODIGO, QUANTIDADE, VALOR, VALOR - DESCONTO / QUANTIDADE, P_COMISSAO, P_COMISSAO_SUBORDINADA, VERBA, CUSTO, ICMS, ALIC_CREDITO_ICMS, PIS, COFINS, IR, CSLL, FRETE, PROMOTOR, P_DESC_BOLETO, LUCRO, P_LUCRO, DESCONTO, CUSTO_FIXO, JUROS, CODIGO_ITEM_TABELA, CODIGO_TABELA, case when BONIFICADO in ('1', 'X') then 1 else 0 end, BasePisCofins, PercRedBCIcms, UsaTTD, Classificao_Fiscal, IPI, VLIPI, VLSubTributaria from temp_itens_pedido where ID_REPRESENTANTE = 910001 order by CODIGO;
+
+-- GravacaoPedido.GravaTroca
+insert into troca (id_pedido, codigo_produto, motivo_troca, quantidade) select 0, codigo, motivo, quantidade from temp_troca where id_representante = 910001 order by id;
+
+-- GravacaoPedido.GravaBrindes
+insert into brinde (id_pedido, codigo_produto, quantidade, valor, UsaTTD) select 0, codigo_produto, quantidade, valor, 0 from temp_brinde where id_rep = 910001 order by id;
+
+-- GravacaoPedido: cleanup of the order written above
+delete from pedido where id_representante = 910001;
+
+-- BrindesTrocas.InsereBrinde
+insert into temp_brinde (id_rep, codigo_produto, produto, quantidade, valor, UsaTTD) values (910001, 2001, 'CANETA ESFEROGRAFICA VORTAN', 2, 1.85, 0);
+
+-- BrindesTrocas.ExcluiBrindeDigitado
+delete from temp_brinde where id = 0;
+
+-- BrindesTrocas.InsereTroca
+insert into temp_troca (codigo, produto, motivo, quantidade, id_representante) values (1001, 'BISCOITO CREAM CRACKER VORTAN 400G', 2, 3, 910001);
+
+-- BrindesTrocas.ExcluiTroca
+delete from temp_troca where id = 0;
+
+-- BrindesTrocas: cleanup
+delete from temp_brinde where id_rep = 910001;
+delete from temp_troca where id_representante = 910001;
+
+-- SaldoVerba.CalculaTotaisPedidos: saved and transmitted orders with their gifts
+SELECT IFNULL(SUM(CASE WHEN a.status = 'G' THEN a.liquido END), 0) AS total, IFNULL(SUM(CASE WHEN a.status = 'G' THEN a.verba END), 0) AS verbaPedido, IFNULL(SUM(CASE WHEN a.status = 'E' AND a.isentacalverba <> 1 THEN a.verba END), 0) AS verbaEnviada, (SELECT IFNULL(SUM(b.quantidade * b.valor), 0) FROM pedido p INNER JOIN brinde b ON b.id_pedido = p.id WHERE p.id_representante = 1 AND p.status = 'G') AS brindesPedido, (SELECT IFNULL(SUM(b.quantidade * b.valor), 0) FROM pedido p INNER JOIN brinde b ON b.id_pedido = p.id WHERE p.id_representante = 1 AND p.status = 'E' AND p.isentacalverba <> 1) AS brindesEnviados FROM pedido a WHERE a.id_representante = 1;
