@@ -311,3 +311,17 @@ TEST_F(GravacaoTest, AFaultAtAnyStatementKeepsNothingAndTheNextSaveGivesOneOrder
                   1);
     }
 }
+
+TEST_F(GravacaoTest, AnOrderBelowTheDirectDeliveryMinimumIsSavedAfterTheWarning)
+{
+    Cabecalho c;
+    c.entregaDireta = true;
+    auto p = digitado(c);
+    p->e.ValorMinimoEntregaDireta = 100000;
+    MessageRecorder recorder;
+    EXPECT_TRUE(p->gravacao.Grava());
+    EXPECT_TRUE(recorder.texts().contains(QString::fromUtf8(
+        "Cliente com condição de Entrega Direta. Para acontecer o faturamento a soma dos pedidos para este cliente "
+        "precisa ter valor mínimo de: 100000,00")));
+    EXPECT_EQ(recorder.last(), kGravado);
+}

@@ -339,3 +339,37 @@ TEST_F(PedidoTelaTest, AGiftAndAnExchangeAreTypedOnTheirPagesAndSavedWithTheOrde
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_brinde")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_troca")).toInt(), 0);
 }
+
+TEST_F(PedidoTelaTest, AFailedSaveLeavesTheOrderOnTheScreenAndTheButtonUsable)
+{
+    MessageRecorder recorder;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    w<QComboBox>("DbPrazo")->hidePopup();
+    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
+    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    item(QStringLiteral("503"), QStringLiteral("3"));
+    const int antes = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
+    const QString total = w("EdValorTotal")->text();
+    db.execute(QStringLiteral("create trigger falha_tela before insert on itens_pedido for each row "
+                              "signal sqlstate '45000' set message_text = 'falha'"));
+    recorder.clear();
+    QTest::mouseClick(w<QPushButton>("btnGravarPedido"), Qt::LeftButton);
+    db.execute(QStringLiteral("drop trigger falha_tela"));
+    EXPECT_TRUE(recorder.texts().filter(QStringLiteral("Erro função Grava_itens_pedido.")).size() == 1)
+        << recorder.texts().join('|').toStdString();
+    EXPECT_NE(recorder.last(), QString::fromUtf8("Pedido gravado com sucesso!"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pedido")).toInt(), antes);
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(w("EdCodigo")->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w("EdValorTotal")->text(), total);
+    EXPECT_TRUE(w<QPushButton>("btnGravarPedido")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    recorder.clear();
+    QTest::mouseClick(w<QPushButton>("btnGravarPedido"), Qt::LeftButton);
+    EXPECT_EQ(recorder.last(), QString::fromUtf8("Pedido gravado com sucesso!"));
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pedido")).toInt(), antes + 1);
+}
