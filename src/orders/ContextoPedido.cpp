@@ -24,14 +24,6 @@ const QString kSqlTributacao = QStringLiteral(
     "SELECT a.id, (CASE WHEN tributacao = 1 THEN 1 ELSE 2 END)AS tributacao FROM cliente a WHERE a.id = :x ");
 const QString kSqlCETributacao = QStringLiteral("SELECT * FROM ClienteCETributacao WHERE CodigoCliente = :i");
 const QString kSqlTabela = QStringLiteral("select * from tabela where id = :i order by sequenciaTabela, cod");
-
-QList<TabelaPrecoRow> linhas(QSqlQuery q)
-{
-    QList<TabelaPrecoRow> out;
-    while (q.next())
-        out.append(TabelaPrecoRow::fromRecord(q.record()));
-    return out;
-}
 }  // namespace
 
 double PorcAcrescimoRegistro(const QSqlRecord& r) { return r.value("PorcAcrescimo").toDouble(); }
@@ -60,7 +52,7 @@ double RetPorcDescontoFrete(ContextoPedido& contexto, bool entregaDireta, qint64
 
 QList<TabelaPrecoRow> ContextoDireto::linhasProduto(int tabela, qint64 produto)
 {
-    return linhas(m_db.query(kSqlProduto, {{"i", tabela}, {"p", produto}}));
+    return LinhasDaConsulta(m_db.query(kSqlProduto, {{"i", tabela}, {"p", produto}}));
 }
 
 QList<TabelaPrecoRow> ContextoDireto::linhasAtivas(int tabela, qint64 produto)
@@ -68,7 +60,7 @@ QList<TabelaPrecoRow> ContextoDireto::linhasAtivas(int tabela, qint64 produto)
     return LinhasProdutoTabela(m_db, tabela, produto);
 }
 
-QList<TabelaPrecoRow> ContextoDireto::linhaPorCod(qint64 cod) { return linhas(m_db.query(kSqlLinhaPorCod, {{"i", cod}})); }
+QList<TabelaPrecoRow> ContextoDireto::linhaPorCod(qint64 cod) { return LinhasDaConsulta(m_db.query(kSqlLinhaPorCod, {{"i", cod}})); }
 
 qint64 ContextoDireto::produtoNaSequencia(int tabela, int sequencia)
 {
@@ -119,7 +111,7 @@ TCliCondEspecialTributacao ContextoDireto::condicaoEspecial(qint64 cliente)
 
 ContextoCarregado::ContextoCarregado(Database& db, int tabela, qint64 cliente) : m_tabela(tabela), m_cliente(cliente)
 {
-    m_linhas = linhas(db.query(kSqlTabela, {{"i", tabela}}));
+    m_linhas = LinhasDaConsulta(db.query(kSqlTabela, {{"i", tabela}}));
     QSqlQuery q = db.query(kSqlCliente, {{"i", cliente}});
     m_clienteExiste = q.next();
     m_registro = q.record();

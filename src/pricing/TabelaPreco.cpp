@@ -68,25 +68,23 @@ QList<TabelaRelRep> CarregaTabelasPrecos(Database& db, int codigoRep, int& codig
     return out;
 }
 
-namespace {
-QList<TabelaPrecoRow> linhas(QSqlQuery q)
+QList<TabelaPrecoRow> LinhasDaConsulta(QSqlQuery q)
 {
     QList<TabelaPrecoRow> out;
     while (q.next())
         out.append(TabelaPrecoRow::fromRecord(q.record()));
     return out;
 }
-}  // namespace
 
 QList<TabelaPrecoRow> LinhasProdutoTabela(Database& db, int idTabela, qint64 codigoProduto)
 {
-    return linhas(db.query(QStringLiteral("select * from tabela where id = :i and codigo_produto = :x and ativo = 1"),
+    return LinhasDaConsulta(db.query(QStringLiteral("select * from tabela where id = :i and codigo_produto = :x and ativo = 1"),
                            {{"i", idTabela}, {"x", codigoProduto}}));
 }
 
 QList<TabelaPrecoRow> LinhasTabela(Database& db, int idTabela)
 {
-    return linhas(db.query(QStringLiteral("select * from tabela where id = :i and ativo = 1 order by SequenciaTabela"),
+    return LinhasDaConsulta(db.query(QStringLiteral("select * from tabela where id = :i and ativo = 1 order by SequenciaTabela"),
                            {{"i", idTabela}}));
 }
 

@@ -3,6 +3,7 @@
 #include "UCalculaPrecoVerba.h"
 
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 
 #include <optional>
@@ -65,6 +66,8 @@ struct TabelaRelRep {
 // written to `codigoTabela` (the preselected list); otherwise `codigoTabela` is left as it is.
 QList<TabelaRelRep> CarregaTabelasPrecos(Database& db, int codigoRep, int& codigoTabela);
 
+// Every row a query over `tabela` returns, in its order.
+QList<TabelaPrecoRow> LinhasDaConsulta(QSqlQuery q);
 // The active row of one product in a price list (none, or more than one when the data is wrong).
 QList<TabelaPrecoRow> LinhasProdutoTabela(Database& db, int idTabela, qint64 codigoProduto);
 // Every active row of a price list in the list's order.
