@@ -44,6 +44,11 @@ TFormFaturamento::TFormFaturamento(Tdme& modulo, Database& principal, int codigo
     ui->EdAno->setText(QString::number(hoje.year()));
     ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabRelatorio), false);
     FormCreate();
+    focoInicial(ui->DtInicial);
+    // A kept screen reopens on the page it was left on, ready for that page's first box.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        focoInicial(ui->PageControl1->currentWidget() == ui->TabCliente ? static_cast<QWidget*>(ui->EdCodcli) : ui->DtInicial);
+    });
 
     connect(&m_faturamento.lista, &DataSet::currentChanged, this, [this] { mostraObservacoes(); });
     connect(&m_faturamento.lista, &DataSet::reset, this, [this] { mostraObservacoes(); });
