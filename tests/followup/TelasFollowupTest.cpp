@@ -1,4 +1,6 @@
 #include "FixtureFollowup.h"
+#include "LatencyProxy.h"
+#include "Settings.h"
 #include "UnitComissoesPagas.h"
 #include "UnitComissoesReceber.h"
 #include "UnitFaturamento.h"
@@ -7,9 +9,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 
 namespace {
@@ -112,4 +116,35 @@ TEST_F(TelasFollowupTest, PaidCommissionsScreenAndAnUnreachableBackOffice)
     EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "0,00");
     EXPECT_EQ(grade->model()->rowCount(), 2);
     EXPECT_EQ(modulo.VerSistema, TVerSistema::vsErpVortan);
+}
+
+// An old system that stops answering after the handshake: the billing query ends in the
+// connection's message once the read timeout has passed, and the screen takes the next query.
+TEST_F(TelasFollowupTest, AStalledLinkEndsTheBillingQueryInItsMessage)
+{
+    const ConnectionProfile antigo = legado.profile();
+    const LatencyProxy parado(antigo.host, quint16(antigo.port), 0, LatencyProxy::Mode::Stall);
+    {
+        QSettings s(dir.filePath("vortan.ini"), QSettings::IniFormat);
+        s.setValue("legacy/port", parado.port());
+        s.setValue("legacy/read_timeout", 2);
+    }
+    Settings::load(dir.filePath("vortan.ini"));
+
+    TFormFaturamento t(modulo, principal, 1);
+    child<QDateEdit>(&t, "DtInicial")->setDate({2023, 1, 1});
+    child<QDateEdit>(&t, "DTFinal")->setDate({2023, 12, 31});
+    QElapsedTimer relogio;
+    relogio.start();
+    child<QPushButton>(&t, "BitBtn1")->click();
+    // both hosts tried, each given up after the timeout
+    EXPECT_LT(relogio.elapsed(), 2 * 2000 + 6000);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.last().startsWith("Erro função TryConnectDB: ")) << msgs.last().toStdString();
+    EXPECT_EQ(child<QTableView>(&t, "DBGrid1")->model()->rowCount(), 0);
+
+    child<QDateEdit>(&t, "DtInicial")->setDate({2024, 3, 1});
+    child<QDateEdit>(&t, "DTFinal")->setDate({2024, 3, 31});
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "700,00");
 }
