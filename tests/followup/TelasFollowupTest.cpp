@@ -1,4 +1,5 @@
 #include "FixtureFollowup.h"
+#include "Formato.h"
 #include "LatencyProxy.h"
 #include "Settings.h"
 #include "UnitComissoesPagas.h"
@@ -8,6 +9,9 @@
 #include "XlsxReader.h"
 
 #include <QAbstractItemModelTester>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -147,4 +151,42 @@ TEST_F(TelasFollowupTest, AStalledLinkEndsTheBillingQueryInItsMessage)
     child<QDateEdit>(&t, "DTFinal")->setDate({2024, 3, 31});
     child<QPushButton>(&t, "BitBtn1")->click();
     EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "700,00");
+}
+
+// The chart under the billing list: a bar per month of the period, empty months 0, adding
+// up to the total on both systems.
+TEST_F(TelasFollowupTest, BillingChartBarsAddUpToTheTotal)
+{
+    TFormFaturamento t(modulo, principal, 1);
+    auto* grafico = child<QChartView>(&t, "GraficoFaturamento");
+    QList<double> antigo(24, 0);
+    antigo[4] = 100;   // May 2022's sale
+    antigo[17] = -30;  // June 2023's entry; the bonus counts 0, the cancelled invoice not at all
+    const struct {
+        QDate inicial, final_;
+        QList<double> barras;
+        const char* total;
+    } casos[] = {
+        {{2024, 2, 10}, {2024, 4, 2}, {0, 700, 0}, "700,00"},
+        {{2022, 1, 1}, {2023, 12, 31}, antigo, "70,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        child<QDateEdit>(&t, "DtInicial")->setDate(c.inicial);
+        child<QDateEdit>(&t, "DTFinal")->setDate(c.final_);
+        child<QPushButton>(&t, "BitBtn1")->click();
+        ASSERT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), c.total);
+        const auto series = grafico->chart()->series();
+        ASSERT_EQ(series.size(), 1);
+        const QBarSet* barras = static_cast<QBarSeries*>(series[0])->barSets().value(0);
+        ASSERT_TRUE(barras);
+        QList<double> valores;
+        double soma = 0;
+        for (int i = 0; i < barras->count(); ++i) {
+            valores << barras->at(i);
+            soma += barras->at(i);
+        }
+        EXPECT_DOUBLE_EQ(soma, StrToFloat(c.total));
+        EXPECT_EQ(valores, c.barras);
+    }
 }
