@@ -16,6 +16,8 @@
 #include "UnitPedido.h"
 #include "UnitPedidoCarteira.h"
 #include "UnitPublicarNFComissao.h"
+#include "UnitTabelaPreco.h"
+#include "UnitVariacaoTabelaPreco.h"
 
 void RegistraTelas(TFormMenu& menu)
 {
@@ -43,4 +45,9 @@ void RegistraTelas(TFormMenu& menu)
                       [](QWidget* p) { return new TFormConsultaVerba(*dme, sessao->codigoRep, p); });
     menu.registraTela(QStringLiteral("TFormVerificaNFComissao"),
                       [](QWidget* p) { return new TFormVerificaNFComissao(*dme, sessao->codigoRep, p); });
+    menu.registraTela(QStringLiteral("TFormTabelaPreco"),
+                      [](QWidget* p) { return new TFormTabelaPreco(dm->MyConnection1, *dme, *sessao, p); });
+    menu.registraTela(QStringLiteral("TFormVariacaoTabelaPrecos"), [](QWidget* p) {
+        return new TFormVariacaoTabelaPrecos(dm->MyConnection1, *dme, *sessao, p);
+    });
 }

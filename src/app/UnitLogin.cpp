@@ -280,29 +280,9 @@ void TFormLogin::CarregaSessao(const QSqlRecord& rep)
     // Read before anything is filled, so a failure leaves the session empty.
     const bool transportadora = TLogin(m_db).TemTransportadora(id);
 
-    Sessao& s = m_sessao;
-    s.tbRep = rep;
-    s.LibDesconto = texto(rep, "lib_desconto");
-    s.LibPedidoBonificado = texto(rep, "lib_pedido_bonificado");
-    s.LibPreco = texto(rep, "lib_venda_abaixo_tabela");
-    s.LibVendeFracao = texto(rep, "vende_fracao");
-    s.LibId = texto(rep, "libera_id");
-    s.calculaVerba = texto(rep, "calcula_verba");
-    s.filialSP = texto(rep, "filial");
-    s.filialRJ = texto(rep, "FilialRJ");
     filialSPPrecoDiferente = rep.value(QStringLiteral("filialSPPrecoDiferente")).toInt();
-    s.filialSPPrecoDiferente = filialSPPrecoDiferente;
-    s.PorcPromotor = rep.value(QStringLiteral("porc_salario_promotor")).toDouble();
-    s.PorcComissaoSubordinada = rep.value(QStringLiteral("porc_comissao_subordinada")).toDouble();
-    s.ValidaClienteEstadoTabelaPreco = rep.value(QStringLiteral("validaClienteEstadoTabelaPreco")).toInt();
-    s.PermiteIsentarCustoPromotor = rep.value(QStringLiteral("PermiteIsentarCustoPromotor")).toInt();
-    s.ManterPorcentagemFrete = rep.value(QStringLiteral("ManterPorcentagemFrete")).toDouble();
-    s.UFRep = texto(rep, "UFRep");
-    s.PedidoMinimo = rep.value(QStringLiteral("PedidoMinimo")).toDouble();
-    s.GeraTabelaZFM = rep.value(QStringLiteral("GeraTabelaZFM")).toInt();
-    s.PermiteFreteFobCliente = transportadora ? 1 : 0;
-    s.versaoAtual = versaoAtual;
-    s.codigoRep = id;
+    m_sessao.versaoAtual = versaoAtual;
+    TLogin::CarregaSessao(m_sessao, rep, transportadora);
 
     m_linhasRep = 1;
     m_saida = Saida::Logado;

@@ -44,3 +44,28 @@ QSqlRecord TLogin::PrimeiroRepresentanteAtivo() const
     QSqlQuery q = m_db.query(sqlPrimeiroAtivo);
     return q.next() ? q.record() : QSqlRecord();
 }
+
+void TLogin::CarregaSessao(Sessao& s, const QSqlRecord& rep, bool transportadora)
+{
+    auto texto = [&](const char* campo) { return rep.value(QLatin1String(campo)).toString().trimmed(); };
+    s.tbRep = rep;
+    s.LibDesconto = texto("lib_desconto");
+    s.LibPedidoBonificado = texto("lib_pedido_bonificado");
+    s.LibPreco = texto("lib_venda_abaixo_tabela");
+    s.LibVendeFracao = texto("vende_fracao");
+    s.LibId = texto("libera_id");
+    s.calculaVerba = texto("calcula_verba");
+    s.filialSP = texto("filial");
+    s.filialRJ = texto("FilialRJ");
+    s.filialSPPrecoDiferente = rep.value(QStringLiteral("filialSPPrecoDiferente")).toInt();
+    s.PorcPromotor = rep.value(QStringLiteral("porc_salario_promotor")).toDouble();
+    s.PorcComissaoSubordinada = rep.value(QStringLiteral("porc_comissao_subordinada")).toDouble();
+    s.ValidaClienteEstadoTabelaPreco = rep.value(QStringLiteral("validaClienteEstadoTabelaPreco")).toInt();
+    s.PermiteIsentarCustoPromotor = rep.value(QStringLiteral("PermiteIsentarCustoPromotor")).toInt();
+    s.ManterPorcentagemFrete = rep.value(QStringLiteral("ManterPorcentagemFrete")).toDouble();
+    s.UFRep = texto("UFRep");
+    s.PedidoMinimo = rep.value(QStringLiteral("PedidoMinimo")).toDouble();
+    s.GeraTabelaZFM = rep.value(QStringLiteral("GeraTabelaZFM")).toInt();
+    s.PermiteFreteFobCliente = transportadora ? 1 : 0;
+    s.codigoRep = rep.value(QStringLiteral("id")).toInt();
+}

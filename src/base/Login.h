@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "Session.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -27,6 +28,10 @@ public:
 
     // The active representative with the lowest id; an empty record when there is none.
     QSqlRecord PrimeiroRepresentanteAtivo() const;
+
+    // Fills the session from the representative's row, as the login does; `transportadora`
+    // is TemTransportadora's answer.
+    static void CarregaSessao(Sessao& s, const QSqlRecord& rep, bool transportadora);
 
 private:
     Database& m_db;

@@ -25,3 +25,11 @@ QJsonObject LeObjeto(const QByteArray& json);
 QByteArray ComandoPreco(const QJsonObject& entrada);
 QByteArray ComandoSt(const QJsonObject& entrada);
 QByteArray ComandoFrete(const QJsonObject& entrada);
+
+// "tabela": a representative's price list as the price-list screen generates it, kept in
+// memory (the list on his screen is left alone). Answers with the JSON of the list, the
+// bytes of its CSV, or the JSON after writing its workbook to `planilha`. Refusals and a
+// stopped generation throw EntradaInvalida or CalculoInvalido.
+enum class SaidaTabela { Json, Csv, Planilha };
+QByteArray ComandoTabela(const QJsonObject& entrada, SaidaTabela saida = SaidaTabela::Json,
+                         const QString& planilha = {});

@@ -18,6 +18,7 @@
 namespace {
 constexpr const char* kUso =
     "usage: vortan-cli --config FILE preco|st|frete   (one JSON object on standard input)\n"
+    "       vortan-cli --config FILE tabela [--csv | --xlsx FILE]\n"
     "       vortan-cli --version";
 
 int falha(const QString& motivo)
@@ -26,12 +27,13 @@ int falha(const QString& motivo)
     return 2;
 }
 
-// The answer counts only once written: a full disk or a closed output is a failure.
-int escreve(const QByteArray& texto)
+// The answer counts only once written: a full disk or a closed output is a failure. A file's
+// bytes (the CSV) go out as they are, without the closing line feed.
+int escreve(const QByteArray& texto, bool linha = true)
 {
     errno = 0;
     const bool escrito = std::fwrite(texto.constData(), 1, size_t(texto.size()), stdout) == size_t(texto.size())
-                         && std::fputc('\n', stdout) != EOF && std::fflush(stdout) == 0;
+                         && (!linha || std::fputc('\n', stdout) != EOF) && std::fflush(stdout) == 0;
     if (!escrito)
         return falha(QStringLiteral("cannot write the result: ") + QString::fromLocal8Bit(std::strerror(errno)));
     return 0;
@@ -58,16 +60,29 @@ int main(int argc, char* argv[])
         return escreve(QByteArrayLiteral("vortan-cli ") + VORTAN_VERSION);
 
     QString comando;
+    SaidaTabela saidaTabela = SaidaTabela::Json;
+    QString planilha;
+    bool opcoes = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--config")) {
             ++i;
+            continue;
+        }
+        if (args[i] == QLatin1String("--csv") || args[i] == QLatin1String("--xlsx")) {
+            if (opcoes || (args[i] == QLatin1String("--xlsx") && i + 1 >= args.size()))
+                return falha(QLatin1String(kUso));
+            opcoes = true;
+            saidaTabela = args[i] == QLatin1String("--csv") ? SaidaTabela::Csv : SaidaTabela::Planilha;
+            if (saidaTabela == SaidaTabela::Planilha)
+                planilha = args[++i];
             continue;
         }
         if (!comando.isEmpty())
             return falha(QStringLiteral("one command only\n") + QLatin1String(kUso));
         comando = args[i];
     }
-    if (comando != QLatin1String("preco") && comando != QLatin1String("st") && comando != QLatin1String("frete"))
+    const QStringList comandos{"preco", "st", "frete", "tabela"};
+    if (!comandos.contains(comando) || (opcoes && comando != QLatin1String("tabela")))
         return falha(QLatin1String(kUso));
 
     const QString config = Settings::pathFromArguments(args);
@@ -88,6 +103,8 @@ int main(int argc, char* argv[])
             explicit Modulo(Tdm* m) { dm = m; }
             ~Modulo() { dm = nullptr; }
         } ativo(&modulo);
+        if (comando == QLatin1String("tabela"))
+            return escreve(ComandoTabela(objeto, saidaTabela, planilha), saidaTabela != SaidaTabela::Csv);
         const QByteArray saida = comando == QLatin1String("frete") ? ComandoFrete(objeto)
                                  : comando == QLatin1String("preco") ? ComandoPreco(objeto)
                                                                      : ComandoSt(objeto);

@@ -1,5 +1,6 @@
 #include "DirectLookups.h"
 #include "EnumNames.h"
+#include "Execucao.h"
 #include "LatencyProxy.h"
 #include "PricingFixture.h"
 
@@ -13,13 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-struct Execucao {
-    int codigo = -1;
-    QByteArray saida;
-    QByteArray erro;
-    QJsonObject json() const { return QJsonDocument::fromJson(saida).object(); }
-};
-
 // The pricing fixture's database, reached by the tool through a settings file.
 class CliTest : public PricingTest {
 protected:
@@ -43,13 +37,7 @@ protected:
 
     Execucao roda(const QStringList& args, const QByteArray& entrada)
     {
-        QProcess cli;
-        cli.start(QStringLiteral(VORTAN_CLI), args);
-        EXPECT_TRUE(cli.waitForStarted());
-        cli.write(entrada);
-        cli.closeWriteChannel();
-        EXPECT_TRUE(cli.waitForFinished(60000));
-        return {cli.exitCode(), cli.readAllStandardOutput(), cli.readAllStandardError()};
+        return rodaCli(args, entrada);
     }
     Execucao roda(const QString& comando, const QByteArray& entrada)
     {

@@ -635,3 +635,43 @@ delete from config_grid_usuarios where upper(FORMULARIO) LIKE '%FORMSEMLAYOUT%' 
 
 -- the layout inserted above
 delete from config_grid_usuarios where id = LAST_INSERT_ID();
+
+-- ---------------------------------------------------------------- price list and price variation
+-- GeraTabela: the list's MVA rows at once
+SELECT a.CODIGO, a.UF, a.MVA FROM substituicao_tributaria2 a WHERE a.CODIGO IN (SELECT b.codigo_produto FROM tabela b WHERE b.id = 1 AND b.ativo = 1);
+
+-- GeraTabela: the state and the customers at once
+SELECT (SELECT COUNT(*) FROM uf WHERE upper(sigla) = 'SC') AS estados, (SELECT a.id FROM cliente a INNER JOIN ClienteCETributacao b ON b.CodigoCliente = a.id WHERE a.codigo_representante = 1 ORDER BY a.id LIMIT 1) AS zfm, (SELECT a.id FROM cliente a WHERE a.codigo_representante = 1 AND a.tributacao = 1 ORDER BY a.id LIMIT 1) AS normal, (SELECT a.id FROM cliente a WHERE a.codigo_representante = 1 AND a.tributacao = 2 ORDER BY a.id LIMIT 1) AS simples;
+
+-- GeraTabela (row by row)
+SELECT a.id FROM cliente a INNER JOIN ClienteCETributacao b ON b.CodigoCliente = a.id WHERE a.codigo_representante = 1 ORDER BY a.id;
+
+-- GeraTabela (row by row)
+SELECT * FROM cliente a WHERE a.codigo_representante = 1 AND a.tributacao = 2 ORDER BY a.id LIMIT 0,1 ;
+
+-- GeraTabela: the rows in bulk
+INSERT INTO TempTabela (IdRep, Codigo, Produto, classificacao_fiscal, Un, Quantidade, Estado, Custo, CustoTTD, CustoMedioIncGel, c1, c2, c3, c4, l1, l2, l3, l4, CustoFixo, Icms, Pis, Cofins, Ir, Csll, Frete, Ipi, tipo, UsaTTD, PorcCustoPromotor, PorcComissaoSubordinada, v1, v2, v3, v4, IvaSt) VALUES (1, 1001, 'BISCOITO CREAM CRACKER VORTAN 400G', '19059020', 'CX', 20, 'SC', 58.4, 58.4, 59.28, 3, 4, 5, 6, 6, 8, 10, 12, 9, 17, 1.65, 7.6, 1.2, 1.08, 2.5, 0, 1, 0, 2, 0.5, 0, 0, 0, 0, 0), (1, 1013, 'KETCHUP TRADICIONAL VORTAN 400G', '21032010', 'CX', 24, 'SC', 69.6, 69.6, 70.64, 3, 4, 5, 6, 6, 8, 10, 12, 9, 17, 1.65, 7.6, 1.2, 1.08, 2.5, 0, 3, 0, 2, 0.5, 0, 0, 0, 0, 44.090000000000003);
+
+-- GeraTabela (row by row)
+update TempTabela set V2 = 112.47630000000001, PorcStNormal = 0, PorcStSimples = 0 where idRep = 1 and id = LAST_INSERT_ID();
+
+-- GeraTabela: the prices in bulk
+INSERT INTO TempTabela (id, IdRep, v1, v2, v3, v4, PorcStNormal, PorcStSimples) VALUES (LAST_INSERT_ID(), 1, 112.4763, 120.5, 130.25, 140, 17.864100000000001, 17.8641) ON DUPLICATE KEY UPDATE v1 = VALUES(v1), v2 = VALUES(v2), v3 = VALUES(v3), v4 = VALUES(v4), PorcStNormal = VALUES(PorcStNormal), PorcStSimples = VALUES(PorcStSimples);
+
+-- GeraTabela
+delete from TempTabela where IdRep = 1;
+
+-- CalculaVariacao
+SELECT * FROM cliente a WHERE a.codigo_representante = 1 ORDER BY a.id LIMIT 0,1 ;
+
+-- CalculaVariacao: the rows in bulk
+INSERT INTO temp_variacao (codigo, produto, precoAntigo, precoNovo, Variacao) VALUES (901001, 'BISCOITO CREAM CRACKER VORTAN 400G', 108.73, 112.48, 103.45), (901029, 'GELATINA SABOR MORANGO VORTAN 20G', 83.2, 0, NULL);
+
+-- CalculaVariacao
+select * from temp_variacao where variacao <> 100 or variacao is null;
+
+-- ComandoTabela (vortan-cli tabela)
+select * from representante where id = 1;
+
+-- CriaTabelaTemporaria
+delete from temp_variacao ;
