@@ -48,7 +48,8 @@ TFormFaturamento::TFormFaturamento(Tdme& modulo, Database& principal, int codigo
     ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabRelatorio), false);
     // the period total month by month, under its list
     m_grafico = CriaGraficoMeses(QStringLiteral("GraficoFaturamento"), ui->TabConsulta);
-    ui->layoutConsulta->insertWidget(ui->layoutConsulta->indexOf(ui->DBGrid1) + 1, m_grafico);
+    ui->layoutConsulta->insertWidget(ui->layoutConsulta->indexOf(ui->DBGrid1) + 1, m_grafico, 1);
+    ui->layoutConsulta->setStretchFactor(ui->DBGrid1, 2);
     FormCreate();
     focoInicial(ui->DtInicial);
     // A kept screen reopens on the page it was left on, ready for that page's first box.
