@@ -4341,3 +4341,23 @@ INSERT INTO CalculaProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, Venda, Ca
 (202611, 2004, 5, 3, 0, 2, 1),
 (202611, 2005, 0, 0, 6, -6, 1),
 (202611, 2006, 0, 0, 0, 0, 1);
+
+-- billing, commissions to receive and commissions paid for BRUNO LIMA (rep 2) in the last weeks:
+-- a sale whose first instalment is received (its commission is released by the next query),
+-- a partial return of 10244 and a bonus shipment that does not count as billing
+INSERT INTO Faturamento (ID, fk_Filial_id, Data, NF, Serie, fk_PessoaCliente_id, fk_PessoaRepresentante_id, fk_TipoDocumento_id, fk_CondicaoPagamento_id, fk_TipoPagamento_id, TipoFrete, NfCancelada, RefNFDevolucao, VlProdutos, VlDesconto, VlNF, ObsDadosAdicionais, ObsPedido, StatusEntrega) VALUES
+(250, 1, '2026-11-09', 10250, 1, 18, 2, 2, 30, 1, 'CIF', 0, NULL, 3653.0, 0.0, 3653.0, 'Pedido Forca de Vendas 4250 - Representante BRUNO LIMA', NULL, 'Entregue'),
+(251, 1, '2026-12-07', 10251, 1, 16, 2, 3, NULL, NULL, 'FOB', 0, 10244, 572.34, 0.0, 572.34, 'Pedido Forca de Vendas 4244 - Representante BRUNO LIMA', 'Devolução parcial - embalagem avariada', 'Entregue'),
+(252, 1, '2026-12-02', 10252, 1, 19, 2, 4, NULL, NULL, 'CIF', 0, NULL, 869.9, 0.0, 869.9, 'Bonificação campanha de fim de ano - Representante BRUNO LIMA', NULL, 'Entregue');
+INSERT INTO FaturamentoItens (fk_Faturamento_id, fk_Produto_id, Quantidade, VlUnitario, VlDesconto) VALUES
+(250, 1009, 20, 86.99, 0),
+(250, 1004, 20, 95.66, 0),
+(251, 1021, 6, 95.39, 0),
+(252, 1009, 10, 86.99, 0);
+INSERT INTO ContasReceber (fk_Filial_id, fk_Faturamento_id, fk_Pessoa_id, fk_PessoaRepresentante_id, NF, Serie, Parcela, Data, Vencimento, Valor, ValorRecebido, DataRecebimento, fk_StatusContasReceber_id) VALUES
+(1, 250, 18, 2, 10250, 1, 1, '2026-11-09', '2026-12-09', 1826.5, 1826.5, '2026-12-10', 2),
+(1, 250, 18, 2, 10250, 1, 2, '2026-11-09', '2027-01-08', 1826.5, 0.0, NULL, 1);
+INSERT INTO Comissao (Id, fk_Faturamento_id, fk_Filial_id, fk_Representante_id, NF, Serie, Parcela, Vencimento, ValorParcela, Aliquota, ValorComissao, Status, DataPagamento, Liberada, DocSisAntigo, PessoaIdSisAntigo, PessoaSisAntigo) VALUES
+(556, 250, 1, 2, 10250, 1, 1, '2026-12-09', 1826.5, 3.0, 54.8, 0, NULL, 0, NULL, NULL, NULL),
+(557, 250, 1, 2, 10250, 1, 2, '2027-01-08', 1826.5, 3.0, 54.8, 0, NULL, 0, NULL, NULL, NULL),
+(558, 251, 1, 2, 10251, 1, 1, '2026-12-07', -572.34, 3.5, -20.03, 0, NULL, 0, NULL, NULL, NULL);

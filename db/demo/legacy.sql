@@ -1572,3 +1572,14 @@ INSERT INTO log_liberacao_pedido_trancado (pedido, data, usuario, acao) VALUES
 (88102, '2023-12-19 10:42:00', 'MARCOS', 'PEDIDO TRAVADO'),
 (88102, '2023-12-21 15:10:00', 'JULIANA', 'CONTATO COM CLIENTE'),
 (88104, '2023-12-20 09:05:00', 'MARCOS', 'PEDIDO TRAVADO');
+
+-- billing of BRUNO LIMA (rep 2) in the old system's last months: a return, a bonus and a
+-- cancelled invoice beside his sales
+INSERT INTO fatcab (cod, codigo_empresa, DATA, NF, SERIE, CODCLI, codrep, ESTADO, chavecfo, CFO, tipocfo, dias, codtransp, banco, VALORMER, DESCONTO, VALORNOTA, COMREP, percom, obsdestinatario, nf_cancelada) VALUES
+(182, 1, '2023-11-14', 5182, 1, 18, 2, 'PR', 3, '1.202', 'E', 2, 20, 1, 536.0, 0.0, 536.0, 0.0, 0.0, 'DEVOLUCAO MERCADORIA AVARIADA', 'N'),
+(183, 1, '2023-12-12', 5183, 1, 16, 2, 'PR', 4, '5.910', 'N', 2, 14, 1, 745.0, 0.0, 745.0, 0.0, 0.0, 'BONIFICACAO CAMPANHA DE NATAL', 'N'),
+(184, 1, '2023-12-15', 5184, 1, 19, 2, 'PR', 2, '6.102', 'S', 30, 1, 2, 1072.0, 0.0, 1072.0, 37.52, 3.5, 'NOTA CANCELADA - PEDIDO EM DUPLICIDADE', 'S');
+INSERT INTO fatpro (nf, serie, codprod, produto, unidade, quant, unit) VALUES
+(5182, 1, 1010, 'MOLHO DE TOMATE TRADICIONAL VORTAN 340G', 'CX', 10, 53.6),
+(5183, 1, 1001, 'BISCOITO CREAM CRACKER VORTAN 400G', 'CX', 10, 74.5),
+(5184, 1, 1010, 'MOLHO DE TOMATE TRADICIONAL VORTAN 340G', 'CX', 20, 53.6);

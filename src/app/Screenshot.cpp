@@ -6,7 +6,9 @@
 #include "UnitMenu.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDir>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTabWidget>
 
@@ -22,6 +24,34 @@ bool salva(QWidget& w, const QString& arquivo)
     }
     std::printf("%s\n", qUtf8Printable(arquivo));
     return true;
+}
+
+// Screens shown once more after their main query, over the last months where a period is asked.
+struct ConsultaDaTela {
+    const char* classe;
+    const char* botao;
+    const char* inicioPeriodo;
+};
+constexpr ConsultaDaTela kConsultas[] = {
+    {"TFormFaturamento", "BitBtn1", "DtInicial"},  {"TFormComissoesReceber", "BitBtn1", nullptr},
+    {"TFormComissoesPagas", "BitBtn1", "DtInicial"}, {"TFormBoletos", "BitBtn1", nullptr},
+    {"TFormPedidosCarteira", "BitBtn1", nullptr},  {"TFormConsultaVerba", "btVerba", "DtInicio"},
+};
+
+bool consulta(QWidget& tela, const QString& classe)
+{
+    for (const ConsultaDaTela& c : kConsultas) {
+        if (classe != QLatin1String(c.classe))
+            continue;
+        if (auto* inicio = tela.findChild<QDateEdit*>(QLatin1String(c.inicioPeriodo ? c.inicioPeriodo : "")))
+            inicio->setDate(QDate::currentDate().addMonths(-3).addDays(1 - QDate::currentDate().day()));
+        auto* botao = tela.findChild<QPushButton*>(QLatin1String(c.botao));
+        if (!botao)
+            return false;
+        botao->click();
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -70,6 +100,8 @@ int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database
             ok &= salva(*tela, dir.filePath(classe + QStringLiteral(".png")));
             if (auto* brindes = qobject_cast<TFormBrindes*>(tela)) {
                 brindes->MostraConsulta();
+                ok &= salva(*tela, dir.filePath(classe + QStringLiteral("-Consulta.png")));
+            } else if (consulta(*tela, classe)) {
                 ok &= salva(*tela, dir.filePath(classe + QStringLiteral("-Consulta.png")));
             }
             tela->hide();

@@ -32,6 +32,15 @@ const QString TFaturamento::sqlListaErp = QStringLiteral(
 const QString TFaturamento::sqlTotalErp = QStringLiteral(
     " SELECT IFNULL(SUM(a.VLNF),0) AS Faturamento FROM viewRelFaturamento a  WHERE a.Data BETWEEN :di AND :df "
     "AND a.IdRepresentante = :i  AND a.calculaFaturamento = 1 and nfcancelada = 0 ");
+// The total's own statement summed by month: "SELECT ... AS Faturamento FROM" becomes
+// "SELECT year * 100 + month AS Mes, ... AS Faturamento FROM ... GROUP BY Mes".
+static QString porMes(const QString& total, const QString& coluna)
+{
+    QString sql = total.trimmed();
+    sql.insert(QStringLiteral("SELECT").size(), QStringLiteral(" YEAR(%1) * 100 + MONTH(%1) AS Mes,").arg(coluna));
+    return sql + QStringLiteral(" GROUP BY Mes");
+}
+
 const QString TFaturamento::sqlComissoesErp = kColunasComissao + QStringLiteral(
     "(SELECT NF, Serie FROM viewRelFaturamento WHERE Data BETWEEN :di AND :df AND IdRepresentante = :i "
     "AND nfcancelada = 0)");
@@ -48,6 +57,8 @@ const QString TFaturamento::sqlTotalCaixa = QStringLiteral(
     "WHERE a.data BETWEEN :di AND :df AND d.calcula_faturamento = 1 AND a.codrep = :i AND a.nf_cancelada <> 'S'");
 const QString TFaturamento::sqlComissoesCaixa = kColunasComissao + QStringLiteral(
     "(SELECT NF, SERIE FROM fatcab WHERE DATA BETWEEN :di AND :df AND codrep = :i AND nf_cancelada <> 'S')");
+const QString TFaturamento::sqlMesesErp = porMes(sqlTotalErp, QStringLiteral("a.Data"));
+const QString TFaturamento::sqlMesesCaixa = porMes(sqlTotalCaixa, QStringLiteral("a.data"));
 const QString TFaturamento::sqlDonoCliente =
     QStringLiteral("SELECT * FROM cliente a WHERE a.id = :i AND a.codigo_representante = :r ");
 const QString TFaturamento::sqlClienteErp = QStringLiteral(
@@ -149,6 +160,12 @@ bool TFaturamento::ConsultaFaturamento(const QDate& inicial, const QDate& final_
         comissoes.Abre(db, erp ? sqlComissoesErp : sqlComissoesCaixa, p);
         lista.Abre(db, erp ? sqlListaErp : sqlListaCaixa, p);
         total = db.scalar(erp ? sqlTotalErp : sqlTotalCaixa, p).toDouble();
+        QHash<int, double> somas;
+        for (QSqlQuery q = db.query(erp ? sqlMesesErp : sqlMesesCaixa, p); q.next();)
+            somas.insert(q.value(0).toInt(), q.value(1).toDouble());
+        totalPorMes.clear();
+        for (QDate mes(inicial.year(), inicial.month(), 1); mes <= final_; mes = mes.addMonths(1))
+            totalPorMes.append({mes, somas.value(mes.year() * 100 + mes.month())});
     });
 }
 

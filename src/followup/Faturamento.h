@@ -26,6 +26,8 @@ class TFaturamento {
 public:
     static const QString sqlListaErp;
     static const QString sqlTotalErp;
+    static const QString sqlMesesErp;
+    static const QString sqlMesesCaixa;
     static const QString sqlComissoesErp;
     static const QString sqlListaCaixa;
     static const QString sqlTotalCaixa;
@@ -46,6 +48,9 @@ public:
     Query itens;      // items of the mirrored invoice
     double total = 0;
     double totalCliente = 0;
+    // The period total month by month, every month from the initial date's to the final
+    // date's (empty months 0), summed as the total is: the bars add up to it.
+    QList<QPair<QDate, double>> totalPorMes;
 
     // False with `falha` set when the period is refused or the back office cannot be
     // reached (lists kept); statement errors throw DbError.

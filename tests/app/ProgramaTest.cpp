@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -222,6 +223,27 @@ TEST_F(ProgramaTest, EveryWindowOpensWithTheFocusWhereTheUserStarts)
         {"report preview", [&] { PreviewRelatorio(relatorio, &menu); }, {}, "FormPreviewRelatorio/PreviewPaginas"},
         {"gift projection", [&] { menu.abreTela("TFormBrindes"); }, {}, "TFormBrindes/EdCodigo"},
         {"gift stock", [&] { menu.abreTela("TFormEstoqueBrindes"); }, {}, "TFormEstoqueBrindes/DBGrid1"},
+        {"billing", [&] { menu.abreTela("TFormFaturamento"); }, {}, "TFormFaturamento/DtInicial"},
+        {"billing reopened, left on its grid",
+         [&] {
+             menu.criaTela("TFormFaturamento")->findChild<QWidget*>("DBGrid1")->setFocus();
+             menu.abreTela("TFormFaturamento");
+         },
+         {}, "TFormFaturamento/DtInicial"},
+        {"billing reopened on its customer page",
+         [&] {
+             auto* paginas = menu.criaTela("TFormFaturamento")->findChild<QTabWidget*>("PageControl1");
+             paginas->setCurrentWidget(paginas->findChild<QWidget*>("TabCliente"));
+             menu.abreTela("TFormFaturamento");
+         },
+         {}, "TFormFaturamento/EdCodcli"},
+        {"commissions to receive", [&] { menu.abreTela("TFormComissoesReceber"); }, {}, "TFormComissoesReceber/dtVencimentoFim"},
+        {"commissions paid", [&] { menu.abreTela("TFormComissoesPagas"); }, {}, "TFormComissoesPagas/DtInicial"},
+        {"overdue slips", [&] { menu.abreTela("TFormBoletos"); }, {}, "TFormBoletos/DBGrid1"},
+        {"orders in portfolio", [&] { menu.abreTela("TFormPedidosCarteira"); }, {}, "TFormPedidosCarteira/DBGrid1"},
+        {"items sold", [&] { menu.abreTela("TFormItensVendidosClientes"); }, {}, "TFormItensVendidosClientes/EdCodigoCliente"},
+        {"allowance statement", [&] { menu.abreTela("TFormConsultaVerba"); }, {}, "TFormConsultaVerba/DtInicio"},
+        {"commission invoices", [&] { menu.abreTela("TFormVerificaNFComissao"); }, {}, "TFormVerificaNFComissao/DBGrid1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

@@ -47,7 +47,8 @@ TEST_F(FollowupTest, BillingOfAnErpPeriodCountsWhatCountsAndReadsInstalmentsOnce
     modulo.ConExt.open();  // open on the ERP: no connect
     const quint64 antes = modulo.ConExt.statementCount();
     ASSERT_TRUE(f.ConsultaFaturamento({2024, 3, 1}, {2024, 3, 31}, falha));
-    EXPECT_LE(modulo.ConExt.statementCount() - antes, 3u);
+    // list, total, its month sums, instalments
+    EXPECT_LE(modulo.ConExt.statementCount() - antes, 4u);
     // cancelled and foreign invoices left out; the bonus listed but not counted; the return negative
     EXPECT_EQ(coluna(f.lista, "NF"), (QList<int>{10, 11, 13}));
     EXPECT_DOUBLE_EQ(f.total, 700);

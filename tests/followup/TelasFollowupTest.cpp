@@ -1,4 +1,7 @@
 #include "FixtureFollowup.h"
+#include "Formato.h"
+#include "LatencyProxy.h"
+#include "Settings.h"
 #include "UnitComissoesPagas.h"
 #include "UnitComissoesReceber.h"
 #include "UnitFaturamento.h"
@@ -6,10 +9,15 @@
 #include "XlsxReader.h"
 
 #include <QAbstractItemModelTester>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 
 namespace {
@@ -112,4 +120,73 @@ TEST_F(TelasFollowupTest, PaidCommissionsScreenAndAnUnreachableBackOffice)
     EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "0,00");
     EXPECT_EQ(grade->model()->rowCount(), 2);
     EXPECT_EQ(modulo.VerSistema, TVerSistema::vsErpVortan);
+}
+
+// An old system that stops answering after the handshake: the billing query ends in the
+// connection's message once the read timeout has passed, and the screen takes the next query.
+TEST_F(TelasFollowupTest, AStalledLinkEndsTheBillingQueryInItsMessage)
+{
+    const ConnectionProfile antigo = legado.profile();
+    const LatencyProxy parado(antigo.host, quint16(antigo.port), 0, LatencyProxy::Mode::Stall);
+    {
+        QSettings s(dir.filePath("vortan.ini"), QSettings::IniFormat);
+        s.setValue("legacy/port", parado.port());
+        s.setValue("legacy/read_timeout", 2);
+    }
+    Settings::load(dir.filePath("vortan.ini"));
+
+    TFormFaturamento t(modulo, principal, 1);
+    child<QDateEdit>(&t, "DtInicial")->setDate({2023, 1, 1});
+    child<QDateEdit>(&t, "DTFinal")->setDate({2023, 12, 31});
+    QElapsedTimer relogio;
+    relogio.start();
+    child<QPushButton>(&t, "BitBtn1")->click();
+    // both hosts tried, each given up after the timeout
+    EXPECT_LT(relogio.elapsed(), 2 * 2000 + 6000);
+    ASSERT_EQ(msgs.texts().size(), 1);
+    EXPECT_TRUE(msgs.last().startsWith("Erro função TryConnectDB: ")) << msgs.last().toStdString();
+    EXPECT_EQ(child<QTableView>(&t, "DBGrid1")->model()->rowCount(), 0);
+
+    child<QDateEdit>(&t, "DtInicial")->setDate({2024, 3, 1});
+    child<QDateEdit>(&t, "DTFinal")->setDate({2024, 3, 31});
+    child<QPushButton>(&t, "BitBtn1")->click();
+    EXPECT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), "700,00");
+}
+
+// The chart under the billing list: a bar per month of the period, empty months 0, adding
+// up to the total on both systems.
+TEST_F(TelasFollowupTest, BillingChartBarsAddUpToTheTotal)
+{
+    TFormFaturamento t(modulo, principal, 1);
+    auto* grafico = child<QChartView>(&t, "GraficoFaturamento");
+    QList<double> antigo(24, 0);
+    antigo[4] = 100;   // May 2022's sale
+    antigo[17] = -30;  // June 2023's entry; the bonus counts 0, the cancelled invoice not at all
+    const struct {
+        QDate inicial, final_;
+        QList<double> barras;
+        const char* total;
+    } casos[] = {
+        {{2024, 2, 10}, {2024, 4, 2}, {0, 700, 0}, "700,00"},
+        {{2022, 1, 1}, {2023, 12, 31}, antigo, "70,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.total);
+        child<QDateEdit>(&t, "DtInicial")->setDate(c.inicial);
+        child<QDateEdit>(&t, "DTFinal")->setDate(c.final_);
+        child<QPushButton>(&t, "BitBtn1")->click();
+        ASSERT_EQ(child<QLineEdit>(&t, "EdTotal")->text(), c.total);
+        const auto series = grafico->chart()->series();
+        ASSERT_EQ(series.size(), 1);
+        const QBarSet* barras = static_cast<QBarSeries*>(series[0])->barSets().value(0);
+        ASSERT_TRUE(barras);
+        QList<double> valores;
+        double soma = 0;
+        for (int i = 0; i < barras->count(); ++i) {
+            valores << barras->at(i);
+            soma += barras->at(i);
+        }
+        EXPECT_DOUBLE_EQ(soma, StrToFloat(c.total));
+        EXPECT_EQ(valores, c.barras);
+    }
 }

@@ -9,6 +9,9 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 
 bool ExecutaAcao(const std::function<void()>& corpo, const std::function<void(const QString&)>& mostraErro)
@@ -118,4 +121,15 @@ void TFormBase::FormCreate()
             continue;
         ConfiguraGrade(grade);
     }
+    for (QTabWidget* paginas : findChildren<QTabWidget*>())
+        paginas->tabBar()->setFocusPolicy(Qt::ClickFocus);
+}
+
+void TFormBase::focoInicial(QWidget* controle) { m_focoInicial = controle; }
+
+void TFormBase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && m_focoInicial)
+        m_focoInicial->setFocus(Qt::OtherFocusReason);
 }

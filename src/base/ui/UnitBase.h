@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 
 #include <functional>
 
@@ -12,7 +13,8 @@ bool ExecutaAcao(const std::function<void()>& corpo, const std::function<void(co
 
 // Base of the system's screens. A derived screen builds its controls and then calls
 // FormCreate(), which fits the screen to its parent's area and sets every grid up the
-// same way: read-only, titles, column resize and lines, tab moves between cells, font 10.
+// same way: read-only, titles, column resize and lines, tab moves between cells, font 10;
+// page tabs change with the mouse or Ctrl+Tab and are no Tab stop.
 // Its handlers enter through acao(); exit and enter handlers of its controls are
 // registered with aoSair() and aoEntrar().
 class TFormBase : public QDialog {
@@ -34,6 +36,9 @@ protected:
     void aoEntrar(QWidget* controle, std::function<void()> fn);
     // How an action's error is shown; MsgErro unless the screen says otherwise.
     virtual void mostraErroAcao(const QString& texto);
+    // Where the keys go each time the screen is shown: its first box, or its grid for a list.
+    void focoInicial(QWidget* controle);
+    void showEvent(QShowEvent* event) override;
 
 private:
     void acompanhaFoco();
@@ -42,6 +47,7 @@ private:
     QHash<QWidget*, std::function<void()>> m_aoSair;
     QHash<QWidget*, std::function<void()>> m_aoEntrar;
     QMetaObject::Connection m_foco;
+    QPointer<QWidget> m_focoInicial;
     bool m_emAcao = false;
 };
 

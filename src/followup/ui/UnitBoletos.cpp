@@ -15,6 +15,7 @@ TFormBoletos::TFormBoletos(Tdme& modulo, int codigoRep, QWidget* parent)
     ui->DBGrid1->setDataSource(&m_fonte);
     ui->DBGrid1->Loaded();
     FormCreate();
+    focoInicial(ui->DBGrid1);
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { acao([this] { ConsultaBoletos(); }); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }

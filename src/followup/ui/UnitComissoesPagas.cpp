@@ -15,6 +15,7 @@ TFormComissoesPagas::TFormComissoesPagas(Tdme& modulo, int codigoRep, QWidget* p
     ui->DtInicial->setDate(QDate::currentDate());
     ui->DTFinal->setDate(QDate::currentDate());
     FormCreate();
+    focoInicial(ui->DtInicial);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { acao([this] { ConsultaComissoesPagas(); }); });
     connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { acao([this] { ConsultaComissoesPagasCliente(); }); });

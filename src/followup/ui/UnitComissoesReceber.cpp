@@ -36,6 +36,7 @@ TFormComissoesReceber::TFormComissoesReceber(Tdme& modulo, int codigoRep, QWidge
     ui->DBGrid1->addAction(m_exportar);
     ui->dtVencimentoFim->setDate(QDate::currentDate());
     FormCreate();
+    focoInicial(ui->dtVencimentoFim);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { acao([this] { ConsultaComissoes(); }); });
     connect(ui->BitBtn4, &QPushButton::clicked, this, [this] { acao([this] { ConsultaComissoesCliente(); }); });

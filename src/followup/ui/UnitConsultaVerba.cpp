@@ -18,6 +18,7 @@ TFormConsultaVerba::TFormConsultaVerba(Tdme& modulo, int codigoRep, QWidget* par
     ui->DBGrid1->setDataSource(&m_fonte);
     ui->DBGrid1->Loaded();
     FormCreate();
+    focoInicial(ui->DtInicio);
     connect(ui->btVerba, &QPushButton::clicked, this, [this] { acao([this] { ConsultaVerbas(); }); });
     connect(ui->btGExcel, &QPushButton::clicked, this, [this] {
         acao([this] {

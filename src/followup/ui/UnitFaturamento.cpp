@@ -2,11 +2,14 @@
 
 #include "Exporta.h"
 #include "Formato.h"
+#include "GraficoMeses.h"
 #include "Messages.h"
 #include "Planilha.h"
 #include "RelatorioUi.h"
 #include "UGeralUi.h"
 #include "ui_UnitFaturamento.h"
+
+#include <QChartView>
 
 namespace {
 const QColor kVermelhoEscuro(0x80, 0x00, 0x00);
@@ -43,7 +46,16 @@ TFormFaturamento::TFormFaturamento(Tdme& modulo, Database& principal, int codigo
     ui->DTFinal->setDate(hoje);
     ui->EdAno->setText(QString::number(hoje.year()));
     ui->PageControl1->setTabVisible(ui->PageControl1->indexOf(ui->TabRelatorio), false);
+    // the period total month by month, under its list
+    m_grafico = CriaGraficoMeses(QStringLiteral("GraficoFaturamento"), ui->TabConsulta);
+    ui->layoutConsulta->insertWidget(ui->layoutConsulta->indexOf(ui->DBGrid1) + 1, m_grafico, 1);
+    ui->layoutConsulta->setStretchFactor(ui->DBGrid1, 2);
     FormCreate();
+    focoInicial(ui->DtInicial);
+    // A kept screen reopens on the page it was left on, ready for that page's first box.
+    connect(ui->PageControl1, &QTabWidget::currentChanged, this, [this] {
+        focoInicial(ui->PageControl1->currentWidget() == ui->TabCliente ? static_cast<QWidget*>(ui->EdCodcli) : ui->DtInicial);
+    });
 
     connect(&m_faturamento.lista, &DataSet::currentChanged, this, [this] { mostraObservacoes(); });
     connect(&m_faturamento.lista, &DataSet::reset, this, [this] { mostraObservacoes(); });
@@ -91,6 +103,7 @@ bool TFormFaturamento::ConsultaFaturamento()
             ui->DBGrid1->Loaded();
             ui->DBGrid3->Loaded();
             ui->EdTotal->setText(FormatFloat(kMascaraValor, m_faturamento.total));
+            DesenhaGraficoMeses(m_grafico, m_faturamento.totalPorMes);
             ui->DBGrid1->resizeColumnsToContents();
             ui->DBGrid3->resizeColumnsToContents();
             if (m_fonteComissoes.columnCount() > 8)

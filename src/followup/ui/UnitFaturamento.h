@@ -7,6 +7,7 @@
 #include <memory>
 
 class Database;
+class QChartView;
 namespace Ui {
 class TFormFaturamento;
 }
@@ -35,4 +36,5 @@ private:
     std::unique_ptr<Ui::TFormFaturamento> ui;
     TFaturamento m_faturamento;
     DataSource m_fonteLista, m_fonteComissoes, m_fonteCliente;
+    QChartView* m_grafico = nullptr;
 };

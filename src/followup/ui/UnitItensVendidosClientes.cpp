@@ -25,6 +25,7 @@ TFormItensVendidosClientes::TFormItensVendidosClientes(Tdme& modulo, int codigoR
     ui->DbGrupo->ListField = QStringLiteral("PRODUTO");
     ui->DbGrupo->setListSource(&m_fonteGrupos);
     FormCreate();
+    focoInicial(ui->EdCodigoCliente);
     ui->DTIni->setDate(QDate::currentDate());
     ui->DTFim->setDate(QDate::currentDate());
     m_consultaCliente = FormConsultaCliente;

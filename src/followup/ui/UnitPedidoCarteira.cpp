@@ -15,6 +15,7 @@ TFormPedidosCarteira::TFormPedidosCarteira(Tdme& modulo, int codigoRep, QWidget*
     ui->DBGrid1->setDataSource(&m_fonte);
     ui->DBGrid1->Loaded();
     FormCreate();
+    focoInicial(ui->DBGrid1);
     ui->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     mostraResultado(false);
     connect(&m_carteira.pedidos, &DataSet::currentChanged, this, [this] { mostraObs(); });

@@ -16,6 +16,7 @@ TFormVerificaNFComissao::TFormVerificaNFComissao(Tdme& modulo, int codigoRep, QW
     ui->DBGrid1->setDataSource(&m_fonte);
     ui->DBGrid1->Loaded();
     FormCreate();
+    focoInicial(ui->DBGrid1);
     ui->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     OpenDialog1 = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.pdf"));

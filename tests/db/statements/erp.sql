@@ -255,6 +255,9 @@ START TRANSACTION;
 UPDATE ComissaoPagamentoNota SET NomeArquivo = 'NF_000172_ANA_SOUZA.pdf', Documento = X'255044462D312E340A2525454F460A', fk_TipoStatusNFComissao_id = 2 WHERE id = 76 AND fk_PessoaRepresentante_id = 1 AND fk_TipoStatusNFComissao_id = 1;
 ROLLBACK;
 
+-- Billing month by month (the chart of the period total)
+SELECT YEAR(a.Data) * 100 + MONTH(a.Data) AS Mes, IFNULL(SUM(a.VLNF),0) AS Faturamento FROM viewRelFaturamento a  WHERE a.Data BETWEEN '2026-09-01' AND '2026-12-13' AND a.IdRepresentante = 1  AND a.calculaFaturamento = 1 and nfcancelada = 0 GROUP BY Mes;
+
 -- CalculaVariacao: every row of the new version at once
 SELECT a.*, d.ClassificacaoFiscal, b.UsaTTD01 FROM TabelaItens a INNER JOIN TabelaPreco b ON b.id = a.fk_TabelaPreco_ID INNER JOIN Produto c ON c.ID = a.fk_Produto_ID LEFT JOIN ClassificacaoFiscal d ON d.ID = c.fk_ClassificacaoFiscal_ID WHERE a.fk_TabelaPreco_ID = 1 AND a.fk_TabelaVersao = 13 AND a.L1 > 0;
 
