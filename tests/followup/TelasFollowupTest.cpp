@@ -12,6 +12,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
+#include <QStackedBarSeries>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -21,6 +22,16 @@
 #include <QTableView>
 
 namespace {
+
+// The values of one set of bars and their sum.
+double somaBarras(const QBarSet* barras)
+{
+    double soma = 0;
+    for (int i = 0; i < barras->count(); ++i)
+        soma += barras->at(i);
+    return soma;
+}
+
 class TelasFollowupTest : public FollowupTest {
 protected:
     int linhaDe(QTableView* g, const QString& coluna, const QString& valor)
@@ -188,5 +199,36 @@ TEST_F(TelasFollowupTest, BillingChartBarsAddUpToTheTotal)
         }
         EXPECT_DOUBLE_EQ(soma, StrToFloat(c.total));
         EXPECT_EQ(valores, c.barras);
+    }
+}
+
+// The stacked chart of commissions to receive: released and not per due month, adding up to
+// the two totals, for the due-date query and the customer query alike.
+TEST_F(TelasFollowupTest, CommissionsToReceiveChartAddsUpToBothTotals)
+{
+    TFormComissoesReceber t(modulo, 1);
+    auto* grafico = child<QChartView>(&t, "GraficoComissoesReceber");
+    const std::function<void()> consultas[] = {
+        [&] {
+            child<QDateEdit>(&t, "dtVencimentoFim")->setDate({2024, 3, 10});
+            child<QPushButton>(&t, "BitBtn1")->click();
+        },
+        [&] {
+            child<QLineEdit>(&t, "EdCodigoCliente")->setText("100");
+            child<QPushButton>(&t, "BitBtn4")->click();
+        },
+    };
+    for (const auto& consulta : consultas) {
+        consulta();
+        const auto series = grafico->chart()->series();
+        ASSERT_EQ(series.size(), 1);
+        const auto conjuntos = static_cast<QStackedBarSeries*>(series[0])->barSets();
+        ASSERT_EQ(conjuntos.size(), 2);
+        EXPECT_EQ(conjuntos[0]->count(), 2);  // February and March
+        const double liberada = StrToFloat(child<QLineEdit>(&t, "EdComissaoLiberada")->text());
+        EXPECT_GT(liberada, 0);
+        EXPECT_DOUBLE_EQ(somaBarras(conjuntos[0]), liberada);
+        EXPECT_DOUBLE_EQ(somaBarras(conjuntos[0]) + somaBarras(conjuntos[1]),
+                         StrToFloat(child<QLineEdit>(&t, "EdComissaoPrevisao")->text()));
     }
 }

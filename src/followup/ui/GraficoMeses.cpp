@@ -1,12 +1,42 @@
 #include "GraficoMeses.h"
 
+#include "DataSet.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QLocale>
+#include <QStackedBarSeries>
 #include <QValueAxis>
+
+namespace {
+void limpa(QChart* chart)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis* eixo : chart->axes())
+        chart->removeAxis(eixo);
+}
+
+QString rotuloMes(const QDate& mes)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(mes, QStringLiteral("MMM/yy"));
+}
+
+void poeEixos(QChart* chart, QAbstractBarSeries* serie, const QStringList& rotulos)
+{
+    chart->addSeries(serie);
+    auto* eixoMeses = new QBarCategoryAxis(chart);
+    eixoMeses->append(rotulos);
+    chart->addAxis(eixoMeses, Qt::AlignBottom);
+    serie->attachAxis(eixoMeses);
+    auto* eixoValores = new QValueAxis(chart);
+    eixoValores->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(eixoValores, Qt::AlignLeft);
+    serie->attachAxis(eixoValores);
+}
+}  // namespace
 
 QChartView* CriaGraficoMeses(const QString& objectName, QWidget* parent)
 {
@@ -22,25 +52,53 @@ QChartView* CriaGraficoMeses(const QString& objectName, QWidget* parent)
 void DesenhaGraficoMeses(QChartView* grafico, const QList<QPair<QDate, double>>& meses)
 {
     QChart* chart = grafico->chart();
-    chart->removeAllSeries();
-    for (QAbstractAxis* eixo : chart->axes())
-        chart->removeAxis(eixo);
+    limpa(chart);
     auto* valores = new QBarSet(QString());
     QStringList rotulos;
-    const QLocale local(QLocale::Portuguese, QLocale::Brazil);
     for (const auto& [mes, valor] : meses) {
         *valores << valor;
-        rotulos << local.toString(mes, QStringLiteral("MMM/yy"));
+        rotulos << rotuloMes(mes);
     }
     auto* serie = new QBarSeries(chart);
     serie->append(valores);
-    chart->addSeries(serie);
-    auto* eixoMeses = new QBarCategoryAxis(chart);
-    eixoMeses->append(rotulos);
-    chart->addAxis(eixoMeses, Qt::AlignBottom);
-    serie->attachAxis(eixoMeses);
-    auto* eixoValores = new QValueAxis(chart);
-    eixoValores->setLabelFormat(QStringLiteral("%.0f"));
-    chart->addAxis(eixoValores, Qt::AlignLeft);
-    serie->attachAxis(eixoValores);
+    poeEixos(chart, serie, rotulos);
+}
+
+void DesenhaGraficoMesesEmpilhado(QChartView* grafico, const QList<TBarrasMeses>& conjuntos)
+{
+    QChart* chart = grafico->chart();
+    limpa(chart);
+    QMap<QDate, bool> meses;
+    for (const TBarrasMeses& c : conjuntos)
+        for (auto it = c.valores.cbegin(); it != c.valores.cend(); ++it)
+            meses.insert(it.key(), true);
+    QStringList rotulos;
+    for (auto it = meses.cbegin(); it != meses.cend(); ++it)
+        rotulos << rotuloMes(it.key());
+    auto* serie = new QStackedBarSeries(chart);
+    for (const TBarrasMeses& c : conjuntos) {
+        auto* barras = new QBarSet(c.nome);
+        for (auto it = meses.cbegin(); it != meses.cend(); ++it)
+            *barras << c.valores.value(it.key(), 0);
+        serie->append(barras);
+    }
+    chart->legend()->setVisible(conjuntos.size() > 1);
+    poeEixos(chart, serie, rotulos);
+}
+
+QMap<QDate, double> SomaPorMes(const DataSet& lista, const QString& campoData, const QString& campoValor,
+                               const std::function<bool(int linha)>& conta)
+{
+    QMap<QDate, double> meses;
+    const int data = lista.FieldIndex(campoData);
+    const int valor = lista.FieldIndex(campoValor);
+    if (data < 0 || valor < 0)
+        return meses;
+    for (int linha = 0; linha < lista.RecordCount(); ++linha) {
+        if (conta && !conta(linha))
+            continue;
+        const QDate dia = lista.Value(linha, data).toDate();
+        meses[QDate(dia.year(), dia.month(), 1)] += lista.Value(linha, valor).toDouble();
+    }
+    return meses;
 }

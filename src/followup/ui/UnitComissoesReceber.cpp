@@ -2,12 +2,14 @@
 
 #include "Exporta.h"
 #include "Formato.h"
+#include "GraficoMeses.h"
 #include "Messages.h"
 #include "UGeralUi.h"
 #include "UdmE.h"
 #include "ui_UnitComissoesReceber.h"
 
 #include <QAction>
+#include <QChartView>
 
 namespace {
 const QColor kLiberada(0xC5, 0xFE, 0xDD);
@@ -35,6 +37,10 @@ TFormComissoesReceber::TFormComissoesReceber(Tdme& modulo, int codigoRep, QWidge
     m_exportar->setObjectName(QStringLiteral("ExportarExcel1"));
     ui->DBGrid1->addAction(m_exportar);
     ui->dtVencimentoFim->setDate(QDate::currentDate());
+    // the listed commissions by due month, released and not
+    m_grafico = CriaGraficoMeses(QStringLiteral("GraficoComissoesReceber"), this);
+    ui->layoutTela->insertWidget(ui->layoutTela->indexOf(ui->DBGrid1) + 1, m_grafico, 1);
+    ui->layoutTela->setStretchFactor(ui->DBGrid1, 2);
     FormCreate();
     focoInicial(ui->dtVencimentoFim);
 
@@ -74,6 +80,7 @@ void TFormComissoesReceber::executa(const std::function<void()>& passo)
         ui->DBGrid1->Loaded();
         ui->EdComissaoPrevisao->setText(FormatFloat(kMascaraValor, m_comissoes.previsao));
         ui->EdComissaoLiberada->setText(FormatFloat(kMascaraValor, m_comissoes.liberada));
+        desenhaGrafico();
         ui->DBGrid1->resizeColumnsToContents();
     }
     for (const QString& aviso : m_comissoes.avisos)
@@ -94,4 +101,20 @@ void TFormComissoesReceber::ConsultaComissoesCliente()
         return;
     }
     executa([this] { m_comissoes.ConsultaComissoesCliente(ui->EdCodigoCliente->text()); });
+}
+
+void TFormComissoesReceber::desenhaGrafico()
+{
+    // both lists carry the due date, the commission and the release flag, under their own names
+    const DataSet& lista = m_comissoes.lista;
+    const bool doCliente = lista.FieldIndex(QStringLiteral("lib_pag")) >= 0;
+    const QString valor = doCliente ? QStringLiteral("VALOR_COMISSAO") : QStringLiteral("ValorComissao");
+    const int liberada = lista.FieldIndex(doCliente ? QStringLiteral("lib_pag") : QStringLiteral("Liberada"));
+    const auto liberadas = [&](bool sim) {
+        return [&lista, liberada, sim](int linha) { return (lista.Value(linha, liberada).toInt() == 1) == sim; };
+    };
+    DesenhaGraficoMesesEmpilhado(
+        m_grafico, {{QStringLiteral("Liberada"), SomaPorMes(lista, QStringLiteral("Vencimento"), valor, liberadas(true))},
+                    {QStringLiteral("Não liberada"),
+                     SomaPorMes(lista, QStringLiteral("Vencimento"), valor, liberadas(false))}});
 }

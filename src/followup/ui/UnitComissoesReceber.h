@@ -7,6 +7,7 @@
 #include <memory>
 
 class QAction;
+class QChartView;
 class Tdme;
 namespace Ui {
 class TFormComissoesReceber;
@@ -30,10 +31,12 @@ protected:
 private:
     // Runs a pass on the ERP and shows its totals and messages.
     void executa(const std::function<void()>& passo);
+    void desenhaGrafico();
 
     std::unique_ptr<Ui::TFormComissoesReceber> ui;
     Tdme& m_modulo;
     TComissoesReceber m_comissoes;
     DataSource m_fonte;
     QAction* m_exportar = nullptr;
+    QChartView* m_grafico = nullptr;
 };
