@@ -30,7 +30,7 @@ const QList<QPair<QString, QString>> kColunasNota{
 
 const QString TComissoesPagas::sqlPeriodoErp = QStringLiteral(
     "SELECT b.NF AS Documento, b.fk_Pessoa_id AS Codigo, c.Nome as Cliente, b.Parcela, b.ValorParcela AS Valor_NF, "
-    "b.Aliquota AS Porcentagem, b.ValorComissao AS VALOR_COMISSAO, b.Vencimento, b.DataPagamento AS PAGAMENTO ")
+    "b.Aliquota AS Porcentagem, b.ValorComissao AS VALOR_COMISSAO, b.Vencimento, b.DataPagamento AS PAGAMENTO, a.Data AS LOTE ")
     + kItensDoPeriodo + QStringLiteral("order by b.nf ");
 const QString TComissoesPagas::sqlPeriodoTotalErp = QStringLiteral(" SELECT SUM(b.ValorComissao) AS TotalComissao ")
     + kItensDoPeriodo + QStringLiteral("GROUP BY a.fk_Representante_id ");

@@ -25,6 +25,7 @@ public:
 
     TComissoesPagas(Tdme& modulo, int representante);
 
+    // The period's ERP list also carries its batch's date as LOTE, the date the period picks.
     Query lista;
     double total = 0;
 

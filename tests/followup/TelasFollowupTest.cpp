@@ -232,3 +232,66 @@ TEST_F(TelasFollowupTest, CommissionsToReceiveChartAddsUpToBothTotals)
                          StrToFloat(child<QLineEdit>(&t, "EdComissaoPrevisao")->text()));
     }
 }
+
+// Paid commissions by month: the period's rows in their batch's month (NF 40 was paid in
+// January in a February batch), the customer's by payment, old system too; adding up to the
+// total; the invoice search clears the chart.
+TEST_F(TelasFollowupTest, PaidCommissionsChartAddsUpToTheTotal)
+{
+    TFormComissoesPagas t(modulo, 1);
+    auto* grafico = child<QChartView>(&t, "GraficoComissoesPagas");
+    const auto periodo = [&] {
+        child<QDateEdit>(&t, "DtInicial")->setDate({2024, 2, 1});
+        child<QDateEdit>(&t, "DTFinal")->setDate({2024, 2, 28});
+        child<QPushButton>(&t, "BitBtn1")->click();
+    };
+    const auto cliente = [&] {
+        child<QLineEdit>(&t, "EdCodigoCliente")->setText("100");
+        child<QPushButton>(&t, "BitBtn4")->click();
+    };
+    const struct {
+        std::function<void()> consulta;
+        TVerSistema sistema;
+        QList<double> barras;
+        const char* total;
+    } casos[] = {
+        {periodo, TVerSistema::vsErpVortan, {17.5}, "17,50"},
+        {cliente, TVerSistema::vsErpVortan, {12, 11}, "23,00"},
+        {cliente, TVerSistema::vsCaixa, {}, nullptr},
+    };
+    for (const auto& c : casos) {
+        modulo.VerSistema = c.sistema;
+        c.consulta();
+        const QString total = child<QLineEdit>(&t, "EdTotal")->text();
+        EXPECT_GT(StrToFloat(total), 0);
+        if (c.total) {
+            EXPECT_EQ(total, c.total);
+        }
+        const auto series = grafico->chart()->series();
+        ASSERT_EQ(series.size(), 1);
+        const QBarSet* barras = static_cast<QBarSeries*>(series[0])->barSets().value(0);
+        ASSERT_TRUE(barras);
+        EXPECT_GT(barras->count(), 0);
+        EXPECT_DOUBLE_EQ(somaBarras(barras), StrToFloat(total));
+        if (c.total) {
+            QList<double> valores;
+            for (int i = 0; i < barras->count(); ++i)
+                valores << barras->at(i);
+            EXPECT_EQ(valores, c.barras);
+        }
+    }
+    // the batch's date is for the chart only
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    modulo.VerSistema = TVerSistema::vsErpVortan;
+    periodo();
+    int lote = -1;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        if (grade->model()->headerData(c, Qt::Horizontal).toString() == "LOTE")
+            lote = c;
+    ASSERT_GE(lote, 0);
+    EXPECT_TRUE(grade->isColumnHidden(lote));
+    child<QLineEdit>(&t, "edConsultanf")->setText("20");
+    t.ConsultaNF();
+    EXPECT_EQ(grade->model()->rowCount(), 1);
+    EXPECT_TRUE(grafico->chart()->series().isEmpty());
+}

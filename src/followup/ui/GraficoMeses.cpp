@@ -49,6 +49,8 @@ QChartView* CriaGraficoMeses(const QString& objectName, QWidget* parent)
     return grafico;
 }
 
+void LimpaGraficoMeses(QChartView* grafico) { limpa(grafico->chart()); }
+
 void DesenhaGraficoMeses(QChartView* grafico, const QList<QPair<QDate, double>>& meses)
 {
     QChart* chart = grafico->chart();

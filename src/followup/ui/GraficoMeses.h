@@ -15,6 +15,7 @@ class QWidget;
 // A bar chart of values by month, under a list, redrawn by each query.
 QChartView* CriaGraficoMeses(const QString& objectName, QWidget* parent);
 void DesenhaGraficoMeses(QChartView* grafico, const QList<QPair<QDate, double>>& meses);
+void LimpaGraficoMeses(QChartView* grafico);
 
 // One named set of bars, a value per month.
 struct TBarrasMeses {

@@ -1,10 +1,13 @@
 #include "UnitComissoesPagas.h"
 
 #include "Formato.h"
+#include "GraficoMeses.h"
 #include "Messages.h"
 #include "RelatorioUi.h"
 #include "UGeralUi.h"
 #include "ui_UnitComissoesPagas.h"
+
+#include <QChartView>
 
 TFormComissoesPagas::TFormComissoesPagas(Tdme& modulo, int codigoRep, QWidget* parent)
     : TFormBase(parent), ui(std::make_unique<Ui::TFormComissoesPagas>()), m_pagas(modulo, codigoRep)
@@ -14,6 +17,10 @@ TFormComissoesPagas::TFormComissoesPagas(Tdme& modulo, int codigoRep, QWidget* p
     ui->DBGrid1->setDataSource(&m_fonte);
     ui->DtInicial->setDate(QDate::currentDate());
     ui->DTFinal->setDate(QDate::currentDate());
+    // the listed commissions by month of payment
+    m_grafico = CriaGraficoMeses(QStringLiteral("GraficoComissoesPagas"), ui->TabConsulta);
+    ui->layoutConsulta->insertWidget(ui->layoutConsulta->indexOf(ui->DBGrid1) + 1, m_grafico, 1);
+    ui->layoutConsulta->setStretchFactor(ui->DBGrid1, 2);
     FormCreate();
     focoInicial(ui->DtInicial);
 
@@ -34,11 +41,15 @@ void TFormComissoesPagas::mostra(const std::function<bool(QString&)>& consulta, 
         CursorOcupado ocupado;
         if (comTotal)
             ui->EdTotal->setText(FormatFloat(QStringLiteral("###,###,##0.00"), 0));
+        // an invoice's rows have no total to add up to
+        LimpaGraficoMeses(m_grafico);
         ok = consulta(erro);
         if (ok) {
             ui->DBGrid1->Loaded();
-            if (comTotal)
+            if (comTotal) {
                 ui->EdTotal->setText(FormatFloat(QStringLiteral("###,###,##0.00"), m_pagas.total));
+                desenhaGrafico();
+            }
             ui->DBGrid1->resizeColumnsToContents();
         }
     }
@@ -65,3 +76,15 @@ void TFormComissoesPagas::ConsultaNF()
 }
 
 TRelatorioImpresso TFormComissoesPagas::RLReport1() const { return m_pagas.Relatorio(LogotipoRelatorio()); }
+
+void TFormComissoesPagas::desenhaGrafico()
+{
+    // the period's ERP rows count in their batch's month, as the period picks them
+    const DataSet& lista = m_pagas.lista;
+    const int lote = lista.FieldIndex(QStringLiteral("LOTE"));
+    if (lote >= 0)
+        ui->DBGrid1->setColumnHidden(lote, true);
+    const QMap<QDate, double> meses = SomaPorMes(
+        lista, lote >= 0 ? QStringLiteral("LOTE") : QStringLiteral("PAGAMENTO"), QStringLiteral("VALOR_COMISSAO"));
+    DesenhaGraficoMeses(m_grafico, QList<QPair<QDate, double>>(meses.keyValueBegin(), meses.keyValueEnd()));
+}

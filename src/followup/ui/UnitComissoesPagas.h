@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QChartView;
 class Tdme;
 namespace Ui {
 class TFormComissoesPagas;
@@ -26,8 +27,10 @@ public:
 private:
     // Shows the list and the total of a query, or the connection's failure.
     void mostra(const std::function<bool(QString&)>& consulta, bool comTotal);
+    void desenhaGrafico();
 
     std::unique_ptr<Ui::TFormComissoesPagas> ui;
     TComissoesPagas m_pagas;
     DataSource m_fonte;
+    QChartView* m_grafico = nullptr;
 };
