@@ -6,7 +6,8 @@
 
 const QString TConsultaVerba::sqlSaldos = QStringLiteral(
     "SELECT IFNULL(SUM(CASE WHEN a.data BETWEEN :di AND :df THEN a.Valor END), 0) AS periodo, "
-    "IFNULL(SUM(CASE WHEN a.data <= :d THEN a.Valor END), 0) AS hoje, IFNULL(SUM(a.Valor), 0) AS agendados "
+    "IFNULL(SUM(CASE WHEN a.data <= :d THEN a.Valor END), 0) AS hoje, IFNULL(SUM(a.Valor), 0) AS agendados, "
+    "IFNULL(SUM(CASE WHEN a.data < :di THEN a.Valor END), 0) AS anterior "
     "FROM Verba a WHERE a.fk_PessoaRepresentante_id = :i AND a.ativo = 1");
 const QString TConsultaVerba::sqlMovimentos = QStringLiteral(
     "SELECT a.Data, a.NF, a.fk_Pessoa_id AS Codigo, b.Nome AS cliente, a.Valor, a.Obs FROM Verba a "
@@ -37,6 +38,7 @@ bool TConsultaVerba::ConsultaVerbas(Tdme& modulo, int codigoRep, const QDate& in
         saldoPeriodo = q.value(0).toDouble();
         saldoHoje = q.value(1).toDouble();
         saldoAgendados = q.value(2).toDouble();
+        saldoAnterior = q.value(3).toDouble();
     }
     movimentos.Abre(modulo.ConExt, sqlMovimentos, p);
     return true;

@@ -12,7 +12,7 @@ class Tdme;
 // the movements scheduled for later, and the movements of the period.
 class TConsultaVerba {
 public:
-    // The three balances in one statement: each sums the active movements of its own range.
+    // The balances in one statement: each sums the active movements of its own range.
     static const QString sqlSaldos;
     static const QString sqlMovimentos;
 
@@ -22,6 +22,7 @@ public:
     double saldoPeriodo = 0;    // "Saldo Período"
     double saldoHoje = 0;       // "Saldo Atual"
     double saldoAgendados = 0;  // "Saldo Futuro (Agendados) "
+    double saldoAnterior = 0;   // before the period's first day
 
     // Refuses a period across two years (the general message), then reads the balances and
     // movements. False when refused or when the connection failed (`erro` then says why);

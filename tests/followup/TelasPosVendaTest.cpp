@@ -1,5 +1,6 @@
 #include "Exporta.h"
 #include "FixturePosVenda.h"
+#include "Formato.h"
 #include "MessageRecorder.h"
 #include "UnitBoletos.h"
 #include "UnitConsultaVerba.h"
@@ -10,6 +11,9 @@
 #include "XlsxReader.h"
 
 #include <QAbstractItemModelTester>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -182,3 +186,49 @@ TEST_F(TelasPosVendaTest, PublishedRowTurnsGreen)
     EXPECT_EQ(celula(grade, 0, "NomeArquivo"), "nf.pdf");
 }
 }  // namespace
+
+// The allowance balance line: from the balance before the period, a point per day with active
+// movements, solid up to today and dashed after it, ending at that opening plus the period's
+// balance; a period with no movements is the opening alone.
+TEST_F(TelasPosVendaTest, AllowanceChartEndsAtTheOpeningPlusThePeriodBalance)
+{
+    TFormConsultaVerba t(modulo, 1);
+    t.show();
+    auto* grafico = child<QChartView>(&t, "GraficoSaldoVerba");
+    const qreal hoje = qreal(QDate::currentDate().startOfDay().toMSecsSinceEpoch());
+    const struct {
+        QDate inicio, fim;
+        QList<double> saldos;
+        const char* periodo;
+    } casos[] = {
+        // November's credit opens December; the inactive 999 counts nowhere
+        {{2026, 12, 1}, {2026, 12, 31}, {100, 150, 130, 160}, "60,00"},
+        {{2026, 10, 1}, {2026, 10, 31}, {0}, "0,00"},
+        {{2027, 1, 1}, {2027, 1, 31}, {160, 165}, "5,00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        child<QDateEdit>(&t, "DtInicio")->setDate(c.inicio);
+        child<QDateEdit>(&t, "DtFim")->setDate(c.fim);
+        child<QPushButton>(&t, "btVerba")->click();
+        ASSERT_EQ(child<QLineEdit>(&t, "EdVerbaPeriodo")->text(), c.periodo);
+        QList<QPointF> pontos;
+        for (QAbstractSeries* s : grafico->chart()->series()) {
+            auto* linha = static_cast<QLineSeries*>(s);
+            const bool futura = linha->pen().style() == Qt::DashLine;
+            const QList<QPointF> seus = linha->points();
+            ASSERT_FALSE(seus.isEmpty());
+            // a dashed part starts at the last known point, or at the opening
+            for (int i = futura && !pontos.isEmpty() ? 1 : 0; i < seus.size(); ++i) {
+                EXPECT_EQ(seus[i].x() > hoje, futura) << i;
+                pontos << seus[i];
+            }
+        }
+        QList<double> saldos;
+        for (const QPointF& p : pontos)
+            saldos << p.y();
+        EXPECT_EQ(saldos, c.saldos);
+        EXPECT_DOUBLE_EQ(saldos.last(), saldos.first() + StrToFloat(c.periodo));
+        EXPECT_EQ(pontos.first().x(), qreal(c.inicio.addDays(-1).startOfDay().toMSecsSinceEpoch()));
+    }
+}

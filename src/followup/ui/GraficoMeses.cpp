@@ -88,19 +88,30 @@ void DesenhaGraficoMesesEmpilhado(QChartView* grafico, const QList<TBarrasMeses>
     poeEixos(chart, serie, rotulos);
 }
 
-QMap<QDate, double> SomaPorMes(const DataSet& lista, const QString& campoData, const QString& campoValor,
-                               const std::function<bool(int linha)>& conta)
+namespace {
+QMap<QDate, double> somaPor(const DataSet& lista, const QString& campoData, const QString& campoValor,
+                            const std::function<bool(int)>& conta, const std::function<QDate(const QDate&)>& chave)
 {
-    QMap<QDate, double> meses;
+    QMap<QDate, double> somas;
     const int data = lista.FieldIndex(campoData);
     const int valor = lista.FieldIndex(campoValor);
     if (data < 0 || valor < 0)
-        return meses;
-    for (int linha = 0; linha < lista.RecordCount(); ++linha) {
-        if (conta && !conta(linha))
-            continue;
-        const QDate dia = lista.Value(linha, data).toDate();
-        meses[QDate(dia.year(), dia.month(), 1)] += lista.Value(linha, valor).toDouble();
-    }
-    return meses;
+        return somas;
+    for (int linha = 0; linha < lista.RecordCount(); ++linha)
+        if (!conta || conta(linha))
+            somas[chave(lista.Value(linha, data).toDate())] += lista.Value(linha, valor).toDouble();
+    return somas;
+}
+}  // namespace
+
+QMap<QDate, double> SomaPorMes(const DataSet& lista, const QString& campoData, const QString& campoValor,
+                               const std::function<bool(int linha)>& conta)
+{
+    return somaPor(lista, campoData, campoValor, conta,
+                   [](const QDate& dia) { return QDate(dia.year(), dia.month(), 1); });
+}
+
+QMap<QDate, double> SomaPorDia(const DataSet& lista, const QString& campoData, const QString& campoValor)
+{
+    return somaPor(lista, campoData, campoValor, {}, [](const QDate& dia) { return dia; });
 }

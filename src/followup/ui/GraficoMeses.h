@@ -29,3 +29,5 @@ void DesenhaGraficoMesesEmpilhado(QChartView* grafico, const QList<TBarrasMeses>
 // `campoValor` of the listed rows summed by the month of `campoData`; `conta` picks the rows.
 QMap<QDate, double> SomaPorMes(const DataSet& lista, const QString& campoData, const QString& campoValor,
                                const std::function<bool(int linha)>& conta = {});
+// The same by day.
+QMap<QDate, double> SomaPorDia(const DataSet& lista, const QString& campoData, const QString& campoValor);

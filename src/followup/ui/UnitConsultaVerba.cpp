@@ -2,12 +2,15 @@
 
 #include "Exporta.h"
 #include "Formato.h"
+#include "GraficoMeses.h"
+#include "GraficoSaldo.h"
 #include "Messages.h"
 #include "Planilha.h"
 #include "RelatorioUi.h"
 #include "UGeralUi.h"
 #include "ui_UnitConsultaVerba.h"
 
+#include <QChartView>
 #include <QDate>
 
 TFormConsultaVerba::TFormConsultaVerba(Tdme& modulo, int codigoRep, QWidget* parent)
@@ -17,6 +20,10 @@ TFormConsultaVerba::TFormConsultaVerba(Tdme& modulo, int codigoRep, QWidget* par
     m_fonte.setDataSet(&m_verba.movimentos);
     ui->DBGrid1->setDataSource(&m_fonte);
     ui->DBGrid1->Loaded();
+    // the balance day by day over the period
+    m_grafico = CriaGraficoMeses(QStringLiteral("GraficoSaldoVerba"), ui->TabSheet1);
+    ui->layoutConsulta->insertWidget(ui->layoutConsulta->indexOf(ui->DBGrid1) + 1, m_grafico, 1);
+    ui->layoutConsulta->setStretchFactor(ui->DBGrid1, 2);
     FormCreate();
     focoInicial(ui->DtInicio);
     connect(ui->btVerba, &QPushButton::clicked, this, [this] { acao([this] { ConsultaVerbas(); }); });
@@ -46,10 +53,10 @@ bool TFormConsultaVerba::ConsultaVerbas()
 {
     QString erro;
     bool leu = false;
+    const QDate hoje = QDate::currentDate();
     {
         CursorOcupado ocupado;  // gone before the message
-        leu = m_verba.ConsultaVerbas(m_modulo, m_codigoRep, ui->DtInicio->date(), ui->DtFim->date(),
-                                     QDate::currentDate(), erro);
+        leu = m_verba.ConsultaVerbas(m_modulo, m_codigoRep, ui->DtInicio->date(), ui->DtFim->date(), hoje, erro);
     }
     if (!leu) {
         if (!erro.isEmpty())
@@ -61,6 +68,8 @@ bool TFormConsultaVerba::ConsultaVerbas()
     ui->edVerbaHoje->setText(FormatFloat(mascara, m_verba.saldoHoje));
     ui->EdSaldoAgendados->setText(FormatFloat(mascara, m_verba.saldoAgendados));
     ui->DBGrid1->Loaded();
+    DesenhaGraficoSaldo(m_grafico, ui->DtInicio->date(), m_verba.saldoAnterior,
+                        SomaPorDia(m_verba.movimentos, QStringLiteral("Data"), QStringLiteral("Valor")), hoje);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QChartView;
 class Tdme;
 namespace Ui {
 class TFormConsultaVerba;
@@ -34,4 +35,5 @@ private:
     int m_codigoRep;
     TConsultaVerba m_verba;
     DataSource m_fonte;
+    QChartView* m_grafico = nullptr;
 };
