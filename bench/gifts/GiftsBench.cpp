@@ -1,8 +1,10 @@
 // Gift balance of one representative: the grouped read against the one-gift-at-a-time
 // reference, with 6 and 200 gifts projected, used and in the portfolio over 12 months,
-// directly and over a link with added latency. Needs the server of scripts/db.sh.
+// directly and over a link with added latency; each followed by the chart's twelve-month
+// read, as the screen does. Needs the server of scripts/db.sh.
 #include "Brindes.h"
 #include "LatencyProxy.h"
+#include "MesesBrindes.h"
 #include "TestDatabase.h"
 
 #include <benchmark/benchmark.h>
@@ -80,17 +82,19 @@ void BM_SaldoBrindes(benchmark::State& state)
     db.setProfile(p);
     db.open();
     TBrindes brindes(db, 1);
+    TMesesBrindes meses;
     const quint64 antes = db.statementCount();
     for (auto _ : state) {
         if (porBrinde)
             brindes.ConsultaBrindesRealizadosPorBrinde(202612);
         else
             brindes.ConsultaBrindesRealizados(202612);
+        meses.Consulta(db, 1, 202612);
     }
     const double statements = double(db.statementCount() - antes) / double(state.iterations());
     state.counters["statements/balance"] = statements;
     const QString caminho = porBrinde ? QStringLiteral("per-gift") : QStringLiteral("grouped");
-    g_figuras.insert(QStringLiteral("balance statements, %1 gifts, %2").arg(gifts).arg(caminho),
+    g_figuras.insert(QStringLiteral("balance and chart statements, %1 gifts, %2").arg(gifts).arg(caminho),
                      QStringLiteral("%1 statements").arg(statements));
 }
 
@@ -104,7 +108,7 @@ public:
             if (partes.size() < 4)
                 continue;
             const QString caminho = partes[3] == "1" ? QStringLiteral("per-gift") : QStringLiteral("grouped");
-            g_figuras.insert(QStringLiteral("balance time, %1 gifts, %2, %3 ms latency").arg(partes[1], caminho, partes[2]),
+            g_figuras.insert(QStringLiteral("balance and chart time, %1 gifts, %2, %3 ms latency").arg(partes[1], caminho, partes[2]),
                              QStringLiteral("%1 ms").arg(r.GetAdjustedRealTime(), 0, 'f', 1));
         }
     }

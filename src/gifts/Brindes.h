@@ -47,6 +47,7 @@ struct TLinhaSaldoBrinde {
 class TBrindes {
 public:
     TBrindes(Database& db, int representante);
+    int representante() const { return m_rep; }
 
     static const QString sqlGravados;
     static const QString sqlBrindePorCodigo;

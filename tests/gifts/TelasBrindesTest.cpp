@@ -11,6 +11,11 @@
 #include "XlsxReader.h"
 
 #include <QAbstractItemModelTester>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -168,6 +173,115 @@ TEST_F(TelasBrindesTest, SearchGroupHandsTheChosenGiftBack)
     EXPECT_EQ(child<QLineEdit>(&t, "EdCodigo")->text(), "15");
     EXPECT_TRUE(grupo->isHidden());
     EXPECT_FALSE(child<QLabel>(&t, "Label1")->isHidden());
+}
+
+// ---------------------------------------------------------------- chart
+
+namespace {
+// Month label -> "projected/used" as the chart draws them, in its order.
+QStringList barras(TFormBrindes& t)
+{
+    QChart* chart = child<QChartView>(&t, "GraficoBrindes")->chart();
+    if (chart->series().isEmpty())
+        return {};
+    auto* serie = qobject_cast<QBarSeries*>(chart->series().first());
+    auto* eixo = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
+    QStringList l;
+    const QStringList meses = eixo->categories();
+    for (int i = 0; i < meses.size(); ++i)
+        l << QStringLiteral("%1 %2/%3").arg(meses[i]).arg(serie->barSets()[0]->at(i)).arg(serie->barSets()[1]->at(i));
+    return l;
+}
+
+class GraficoBrindesTest : public TelasBrindesTest {
+protected:
+    GraficoBrindesTest()
+    {
+        // a second gift in December, so that one gift's bars differ from the total
+        outra.execute("INSERT INTO ProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id) "
+                      "VALUES (202612, 13, 3, 1)");
+    }
+    int soma(QTableView* g, const QString& coluna)
+    {
+        int s = 0;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            s += celula(g, r, coluna).toInt();
+        return s;
+    }
+    void escolhe(TFormBrindes& t, const QString& ano, const QString& mes)
+    {
+        child<QLineEdit>(&t, "EdAnoConsulta")->setText(ano);
+        auto* combo = child<QComboBox>(&t, "CBMesConsulta");
+        if (combo->currentText() == mes)
+            t.ConsultaBrindesRealizados();
+        else
+            combo->setCurrentText(mes);
+    }
+};
+}  // namespace
+
+TEST_F(GraficoBrindesTest, TwelveMonthsEndingWithTheChosenOneMatchTheGrid)
+{
+    TFormBrindes t(modulo, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    escolhe(t, "2026", "11");
+    const quint64 antes = modulo.ConExt.statementCount();
+    escolhe(t, "2026", "12");
+    EXPECT_EQ(modulo.ConExt.statementCount() - antes, 7u);  // the balance's six and the chart's read
+    EXPECT_TRUE(msgs.entries.isEmpty()) << msgs.last().toStdString();
+    const QStringList dezembro = barras(t);
+    ASSERT_EQ(dezembro.size(), 12);
+    // the inactive gift's projection and the cancelled invoice stay out, as in the grid
+    EXPECT_EQ(dezembro.last(), QStringLiteral("12/2026 %1/%2").arg(soma(grade, "QT")).arg(soma(grade, "Venda")));
+    EXPECT_EQ(dezembro.last(), "12/2026 13/4");
+    EXPECT_EQ(dezembro.first(), "01/2026 0/0");
+    EXPECT_EQ(dezembro[10], "11/2026 50/7");
+
+    // across the year end the months follow the calendar, not the period numbers
+    escolhe(t, "2027", "1");
+    const QStringList janeiro = barras(t);
+    ASSERT_EQ(janeiro.size(), 12);
+    EXPECT_EQ(janeiro.first(), "02/2026 0/0");
+    EXPECT_EQ(janeiro.mid(9), QStringList({"11/2026 50/7", "12/2026 13/4", "01/2027 0/0"}));
+}
+
+TEST_F(GraficoBrindesTest, SelectedRowShowsItsGiftWithoutAStatement)
+{
+    TFormBrindes t(modulo, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    escolhe(t, "2026", "12");
+    ASSERT_EQ(grade->model()->rowCount(), 3);
+    const quint64 antes = modulo.ConExt.statementCount();
+    QMap<QString, QString> porBrinde;
+    for (int r = 0; r < grade->model()->rowCount(); ++r) {
+        grade->setCurrentIndex(grade->model()->index(r, 0));
+        porBrinde.insert(celula(grade, r, "Codigo"), barras(t).mid(10).join(" | "));
+    }
+    EXPECT_EQ(modulo.ConExt.statementCount(), antes);
+    EXPECT_EQ(porBrinde.value("11"), "11/2026 50/7 | 12/2026 10/4");
+    EXPECT_EQ(porBrinde.value("13"), "11/2026 0/0 | 12/2026 3/0");
+    EXPECT_EQ(porBrinde.value("15"), "11/2026 0/0 | 12/2026 0/0");
+}
+
+TEST_F(GraficoBrindesTest, FailedChartIsEmptiedAndTheBalanceStays)
+{
+    TFormBrindes t(modulo, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    escolhe(t, "2026", "11");
+    ASSERT_FALSE(barras(t).isEmpty());
+    // the view the chart reads disappears once the balance has committed
+    auto* gauge = child<QProgressBar>(&t, "Gauge1");
+    QObject::connect(gauge, &QProgressBar::valueChanged, &t, [&](int v) {
+        if (v == 6)
+            outra.execute("DROP VIEW ViewCalProjetaCompraBrindeRep");
+    });
+    escolhe(t, "2026", "12");
+    EXPECT_TRUE(msgs.last().startsWith("Erro Função GraficoBrindes! ")) << msgs.last().toStdString();
+    EXPECT_TRUE(barras(t).isEmpty());
+    EXPECT_EQ(grade->model()->rowCount(), 3);
+    EXPECT_EQ(soma(grade, "QT"), 13);
+    EXPECT_TRUE(gauge->isHidden());
+    EXPECT_TRUE(child<QComboBox>(&t, "CBMesConsulta")->isEnabled());
 }
 
 // ---------------------------------------------------------------- stock

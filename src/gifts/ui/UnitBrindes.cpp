@@ -1,10 +1,12 @@
 #include "UnitBrindes.h"
 
 #include "CaixaNumerica.h"
+#include "GraficoBrindes.h"
 #include "Messages.h"
 #include "UdmE.h"
 #include "ui_UnitBrindes.h"
 
+#include <QChartView>
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,6 +47,8 @@ TFormBrindes::TFormBrindes(Tdme& modulo, int codigoRep, QWidget* parent)
     SomenteDigitos(ui->EdCodigo, 9);
     SomenteDigitos(ui->EdQuantidade, 9);
 
+    m_grafico = CriaGraficoBrindes(ui->TsConsulta);
+    ui->layoutConsulta->insertWidget(ui->layoutConsulta->indexOf(ui->DBGrid1) + 1, m_grafico);
     ui->Gauge1->hide();
     ui->gbPesquisa->hide();
     ui->gbPesquisa->move(8, 4);
@@ -86,6 +90,9 @@ void TFormBrindes::liga()
             ConsultaBrindesRealizados();
     });
     aoSair(ui->EdCodigo, [this] { ConsultaProdutoBrinde(); });
+    // the rows already read hold every gift's months: switching sends nothing
+    connect(ui->DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { desenhaGrafico(); });
     aoSair(ui->EdConsultaProduto, [this] { PesquisaProduto(); });
     connect(ui->EdConsultaProduto, &QLineEdit::returnPressed, this, [this] { acao([this] { PesquisaProduto(); }); });
     connect(ui->EdCodigo, &QLineEdit::textEdited, ui->EdProduto, &QLineEdit::clear);
@@ -246,19 +253,46 @@ void TFormBrindes::ConsultaBrindesRealizados()
         ui->CBMesConsulta->setEnabled(true);
     });
     m_brindes.progresso = [this](int feitos, int total) {
-        ui->Gauge1->setMaximum(total);
+        ui->Gauge1->setMaximum(total + 1);  // and the chart's read
         ui->Gauge1->setValue(feitos);
         ui->Gauge1->repaint();
     };
+    const int periodo = Periodo(ui->EdAnoConsulta->text(), ui->CBMesConsulta->currentText());
     try {
         GaranteErp(m_modulo);
-        m_brindes.ConsultaBrindesRealizados(Periodo(ui->EdAnoConsulta->text(), ui->CBMesConsulta->currentText()));
+        m_brindes.ConsultaBrindesRealizados(periodo);
     } catch (const ErroTexto& e) {
         ui->Gauge1->hide();  // before the message
         MsgErro(QStringLiteral("Erro Função ConsultaBrindesRealizados! ") + e.text());
         return;
     }
     ui->DBGrid1->resizeColumnsToContents();
+    consultaGrafico(periodo);
+}
+
+void TFormBrindes::consultaGrafico(int periodo)
+{
+    // read after the balance committed: a failure here leaves the balance shown
+    try {
+        m_meses.Consulta(m_modulo.ConExt, m_brindes.representante(), periodo);
+    } catch (const ErroTexto& e) {
+        m_meses.Limpa();
+        desenhaGrafico();
+        ui->Gauge1->hide();
+        MsgErro(QStringLiteral("Erro Função GraficoBrindes! ") + e.text());
+        return;
+    }
+    ui->Gauge1->setValue(ui->Gauge1->maximum());
+    desenhaGrafico();
+}
+
+void TFormBrindes::desenhaGrafico()
+{
+    const int linha = ui->DBGrid1->currentIndex().row();
+    const int produto = linha >= 0 && linha < m_brindes.projecao.RecordCount()
+                            ? m_brindes.projecao.Value(linha, QStringLiteral("Codigo")).toInt()
+                            : 0;
+    DesenhaGraficoBrindes(m_grafico, m_meses, produto);
 }
 
 void TFormBrindes::MostraConsulta()

@@ -2,10 +2,12 @@
 
 #include "Brindes.h"
 #include "DataSet.h"
+#include "MesesBrindes.h"
 #include "UnitBase.h"
 
 #include <memory>
 
+class QChartView;
 class Tdme;
 namespace Ui {
 class TFormBrindes;
@@ -37,6 +39,9 @@ protected:
 private:
     void liga();
     void mostraRotulos(bool visiveis);
+    // The chart's bars: the selected row's gift, or every active gift with no row selected.
+    void desenhaGrafico();
+    void consultaGrafico(int periodo);
     void foca(const QString& controle);
 
     std::unique_ptr<Ui::TFormBrindes> ui;
@@ -45,6 +50,8 @@ private:
     DataSource m_fonteGravados;
     DataSource m_fonteProdutos;
     DataSource m_fonteProjecao;
+    TMesesBrindes m_meses;
+    QChartView* m_grafico = nullptr;
     bool m_anoAlterado = false;
     bool m_anoConsultaAlterado = false;
 };

@@ -263,3 +263,6 @@ SELECT a.*, d.ClassificacaoFiscal, b.UsaTTD01 FROM TabelaItens a INNER JOIN Tabe
 
 -- SaldoVerba.CalculaTotaisPedidos: back-office allowance and pre-billed extras at once
 SELECT (SELECT IFNULL(SUM(valor), 0) FROM Verba a WHERE a.fk_PessoaRepresentante_id = 1 AND a.Ativo = 1) + (SELECT IFNULL(SUM(vlverba), 0) FROM PreFaturamento a WHERE a.fk_PessoaRepresentante_id = 1) AS saldo;
+
+-- The gift balance's chart: projected and used per month and active gift, twelve months to the chosen one
+SELECT s.Periodo, s.produto, SUM(s.qt) AS qt, SUM(s.venda) AS venda FROM (SELECT Periodo, fk_produto_id AS produto, SUM(qt) AS qt, 0 AS venda FROM ProjetaCompraBrindeRep WHERE fk_PessoaRepresentante_id = 1 AND Periodo IN (20262, 20263, 20264, 20265, 20266, 20267, 20268, 20269, 202610, 202611, 202612, 20271) GROUP BY Periodo, fk_produto_id UNION ALL SELECT DATA, idProduto, 0, SUM(quantidade) FROM ViewCalProjetaCompraBrindeRep WHERE IdRep = 1 AND DATA IN (20262, 20263, 20264, 20265, 20266, 20267, 20268, 20269, 202610, 202611, 202612, 20271) GROUP BY DATA, idProduto) s INNER JOIN viewCadastroProduto a ON a.ID = s.produto WHERE a.id_tipo = 12 AND a.Ativo = 'Sim' GROUP BY s.Periodo, s.produto;
