@@ -151,15 +151,7 @@ double BrindesTrocas::CalculaPrecoBrinde(const TabelaPrecoRow& row, const QStrin
     p.TipoSistema = TTipoSistema::tsForcaVendas;
     p.UsaTTD = ttd;
     const CalculaPrecoVendaResult r = m_calculo.CalculaPrecoVenda(p);
-    m_e.PrecoProduto = r.Resultado;
-    m_e.AlIcms = r.rAlIcms;
-    m_e.AlIcmsUfDest = r.AlIcmsUFDest;
-    m_e.AlFcb = r.AlFcp;
-    m_e.PercRedBCIcms = r.PercRedBCIcms;
-    m_e.PorcClienteAcrescimoTabela = r.PorcClienteAcrescimoTabela;
-    m_e.ValorVerba = r.ValorVerba;
-    m_e.LucroMonetarioUnt = r.LucroMonetarioUnt;
-    m_e.alFreteCobrado = r.AlFreteCobrado;
+    GuardaPreco(m_e, r);
     return r.Resultado;
 }
 

@@ -163,3 +163,9 @@ double NumeroCaixa(const QString& texto);
 
 // Shows a refused check's message and asks for its control's focus; true when it passed.
 bool passa(const TVerificacao& v, EstadoPedido& e);
+
+// The header's options as every price of the order takes them: freight paid by the customer,
+// bonus order, promoter cost exemption.
+void OpcoesCabecalho(const EstadoPedido& e, CalculaPrecoVendaParams& p);
+// Keeps what a price calculation found (price, rates, allowance) in the order's state.
+void GuardaPreco(EstadoPedido& e, const CalculaPrecoVendaResult& r);

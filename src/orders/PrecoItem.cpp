@@ -25,6 +25,28 @@ bool passa(const TVerificacao& v, EstadoPedido& e)
     return false;
 }
 
+void OpcoesCabecalho(const EstadoPedido& e, CalculaPrecoVendaParams& p)
+{
+    p.TipoFrete = e.CBFreteContaCliente ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
+    p.ManterPorcFrete = e.CBFreteContaCliente ? e.EdManterCusto : 0;
+    p.PedidoBonif = e.cbBonificado ? TPedBonificadoOuBrindes::tpbobSim : TPedBonificadoOuBrindes::tpbobNao;
+    p.IsentaCustoPromotor =
+        e.CBIsentarCustoPromotorPedido ? TIsentaCustoPromotor::ticpSim : TIsentaCustoPromotor::ticpNao;
+}
+
+void GuardaPreco(EstadoPedido& e, const CalculaPrecoVendaResult& r)
+{
+    e.PrecoProduto = r.Resultado;
+    e.AlIcms = r.rAlIcms;
+    e.AlIcmsUfDest = r.AlIcmsUFDest;
+    e.AlFcb = r.AlFcp;
+    e.PercRedBCIcms = r.PercRedBCIcms;
+    e.PorcClienteAcrescimoTabela = r.PorcClienteAcrescimoTabela;
+    e.ValorVerba = r.ValorVerba;
+    e.LucroMonetarioUnt = r.LucroMonetarioUnt;
+    e.alFreteCobrado = r.AlFreteCobrado;
+}
+
 PrecoItem::PrecoItem(EstadoPedido& estado, const Sessao& sessao, ContextoPedido& contexto)
     : m_e(estado), m_s(sessao), m_ctx(contexto), m_preco(contexto.lookups()), m_st(contexto.lookups())
 {
@@ -69,11 +91,7 @@ bool PrecoItem::CarregaPrecoProduto(int tabela, qint64 produto, bool mantemPreco
     m_e.rLucro = QStringLiteral("l%1").arg(nivel);
 
     CalculaPrecoVendaParams p;
-    p.TipoFrete = m_e.CBFreteContaCliente ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
-    p.ManterPorcFrete = m_e.CBFreteContaCliente ? m_e.EdManterCusto : 0;
-    p.PedidoBonif = m_e.cbBonificado ? TPedBonificadoOuBrindes::tpbobSim : TPedBonificadoOuBrindes::tpbobNao;
-    p.IsentaCustoPromotor =
-        m_e.CBIsentarCustoPromotorPedido ? TIsentaCustoPromotor::ticpSim : TIsentaCustoPromotor::ticpNao;
+    OpcoesCabecalho(m_e, p);
     const TFilial filial = m_e.RbMatriz ? TFilial::tfMatriz : TFilial::tfNenhum;
     p.ValorLiquidoDigitado = NumeroCaixa(m_e.EdValor);
     p.Quantidade = NumeroCaixa(m_e.EdQuantidade);
@@ -131,15 +149,7 @@ bool PrecoItem::CarregaPrecoProduto(int tabela, qint64 produto, bool mantemPreco
     m_ultimos = p;
 
     const CalculaPrecoVendaResult r = m_preco.CalculaPrecoVenda(p);
-    m_e.PrecoProduto = r.Resultado;
-    m_e.AlIcms = r.rAlIcms;
-    m_e.AlIcmsUfDest = r.AlIcmsUFDest;
-    m_e.AlFcb = r.AlFcp;
-    m_e.PercRedBCIcms = r.PercRedBCIcms;
-    m_e.PorcClienteAcrescimoTabela = r.PorcClienteAcrescimoTabela;
-    m_e.ValorVerba = r.ValorVerba;
-    m_e.LucroMonetarioUnt = r.LucroMonetarioUnt;
-    m_e.alFreteCobrado = r.AlFreteCobrado;
+    GuardaPreco(m_e, r);
 
     m_e.EdValor = FormatFloat(QStringLiteral("0.00"), m_e.PrecoProduto);
     m_e.EdPorc = FormatFloat(QStringLiteral("0.00"), row.c[nivel - 1]);

@@ -218,11 +218,7 @@ double TotaisPedido::verbaItem(int r, const Linha& l)
     const qint64 cliente = m_e.cliente();
     const int tabela = ds.Value(r, QStringLiteral("CODIGO_TABELA")).toInt();
     CalculaPrecoVendaParams p;
-    p.TipoFrete = m_e.CBFreteContaCliente ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
-    p.ManterPorcFrete = m_e.CBFreteContaCliente ? m_e.EdManterCusto : 0;
-    p.PedidoBonif = m_e.cbBonificado ? TPedBonificadoOuBrindes::tpbobSim : TPedBonificadoOuBrindes::tpbobNao;
-    p.IsentaCustoPromotor =
-        m_e.CBIsentarCustoPromotorPedido ? TIsentaCustoPromotor::ticpSim : TIsentaCustoPromotor::ticpNao;
+    OpcoesCabecalho(m_e, p);
     p.Filial = m_e.RbMatriz ? TFilial::tfMatriz : TFilial::tfNenhum;
     p.PorcJuros = m_e.DbJuros;
     p.rAlIcms = m_preco.RetAlIcms(TFilial::tfMatriz, m_e.EdEstado);
