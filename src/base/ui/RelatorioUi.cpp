@@ -308,7 +308,8 @@ void TFormPreviewRelatorio::imprimir()
 void TFormPreviewRelatorio::salvarPdf()
 {
     const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"),
-                                                         m_relatorio.titulo + QStringLiteral(".pdf"),
+                                                         arquivoPdf.isEmpty() ? m_relatorio.titulo + QStringLiteral(".pdf")
+                                                                              : arquivoPdf,
                                                          QStringLiteral("PDF (*.pdf)"));
     if (!arquivo.isEmpty())
         salvarPdfEm(arquivo);
@@ -329,9 +330,10 @@ void PreviewRelatorio(const TRelatorioImpresso& relatorio, QWidget* parent)
     preview.exec();
 }
 
-void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* parent)
+void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* parent, const QString& arquivoPdf)
 {
     TFormPreviewRelatorio preview(relatorio, parent);
+    preview.arquivoPdf = arquivoPdf;
     QPushButton* salvar = preview.adicionaBotao(QStringLiteral("Salvar Planilha"), QStringLiteral("BtnSalvarPlanilha"));
     QObject::connect(salvar, &QPushButton::clicked, &preview, [&preview, &relatorio] {
         const QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -29,6 +29,9 @@ public:
     // A further export of the screen that shows the preview, placed beside "Salvar PDF".
     QPushButton* adicionaBotao(const QString& texto, const QString& nome);
 
+    // The file "Salvar PDF" proposes; empty = the report's title.
+    QString arquivoPdf;
+
 public slots:
     void imprimir();
     void salvarPdf();
@@ -46,8 +49,9 @@ private:
 // Shows the preview modally.
 void PreviewRelatorio(const TRelatorioImpresso& relatorio, QWidget* parent = nullptr);
 // The same with "Salvar Planilha", which asks for a file name, writes the spreadsheet there
-// and opens it.
-void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* parent = nullptr);
+// and opens it. `arquivoPdf`: the file "Salvar PDF" proposes (TFormPreviewRelatorio::arquivoPdf).
+void PreviewRelatorioComPlanilha(const TRelatorioImpresso& relatorio, QWidget* parent = nullptr,
+                                 const QString& arquivoPdf = {});
 
 // The company logo of the printed reports: the settings' "reports/logo", else the built-in one.
 QString LogotipoRelatorio();

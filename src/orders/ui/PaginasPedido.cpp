@@ -1,7 +1,9 @@
 #include "PaginasPedido.h"
 
 #include "ui_PaginaDadosPedido.h"
+#include "ui_PaginaBoletosPedido.h"
 #include "ui_PaginaBrindesPedido.h"
+#include "ui_PaginaImpressaoPedido.h"
 #include "ui_PaginaItensPedido.h"
 #include "ui_PaginaTrocasPedido.h"
 
@@ -33,3 +35,18 @@ PaginaTrocasPedido::PaginaTrocasPedido(QWidget* parent) : QWidget(parent), ui(st
 }
 
 PaginaTrocasPedido::~PaginaTrocasPedido() = default;
+
+PaginaImpressaoPedido::PaginaImpressaoPedido(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::PaginaImpressaoPedido>())
+{
+    ui->setupUi(this);
+}
+
+PaginaImpressaoPedido::~PaginaImpressaoPedido() = default;
+
+PaginaBoletosPedido::PaginaBoletosPedido(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::PaginaBoletosPedido>())
+{
+    ui->setupUi(this);
+}
+
+PaginaBoletosPedido::~PaginaBoletosPedido() = default;

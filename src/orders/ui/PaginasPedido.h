@@ -9,6 +9,8 @@ class PaginaDadosPedido;
 class PaginaItensPedido;
 class PaginaBrindesPedido;
 class PaginaTrocasPedido;
+class PaginaImpressaoPedido;
+class PaginaBoletosPedido;
 }
 
 // The header page of the order screen ("Dados do Cliente").
@@ -45,4 +47,22 @@ public:
     explicit PaginaTrocasPedido(QWidget* parent = nullptr);
     ~PaginaTrocasPedido() override;
     std::unique_ptr<Ui::PaginaTrocasPedido> ui;
+};
+
+// The print page of the order screen ("Impressão Pedidos").
+class PaginaImpressaoPedido : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaImpressaoPedido(QWidget* parent = nullptr);
+    ~PaginaImpressaoPedido() override;
+    std::unique_ptr<Ui::PaginaImpressaoPedido> ui;
+};
+
+// The open boletos page of the order screen ("Boletos em Aberto").
+class PaginaBoletosPedido : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaBoletosPedido(QWidget* parent = nullptr);
+    ~PaginaBoletosPedido() override;
+    std::unique_ptr<Ui::PaginaBoletosPedido> ui;
 };

@@ -6,6 +6,7 @@
 #include "SaldoVerba.h"
 #include "Session.h"
 #include "UdmE.h"
+#include "ui_PaginaBoletosPedido.h"
 #include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaItensPedido.h"
 #include "ui_UnitPedido.h"
@@ -57,15 +58,18 @@ bool teclaDaObservacao(const QKeyEvent* k)
 
 TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     : TFormBase(parent), ui(std::make_unique<Ui::TFormPedido>()), m_db(db), m_s(sessao), m_cabecalho(m_e, sessao, db),
-      m_itens(db, sessao.codigoRep)
+      m_itens(db, sessao.codigoRep), m_impressao(db, sessao.codigoRep)
 {
     ui->setupUi(this);
     m_dados = new PaginaDadosPedido(ui->tsDados);
     m_pagItens = new PaginaItensPedido(ui->TsItens);
     m_pagBrindes = new PaginaBrindesPedido(ui->TabSheet6);
     m_pagTrocas = new PaginaTrocasPedido(ui->TabSheet5);
+    m_pagImpressao = new PaginaImpressaoPedido(ui->TabSheet4);
+    m_pagBoletos = new PaginaBoletosPedido(ui->TabSheet3);
     for (auto [pagina, conteudo] : {std::pair<QWidget*, QWidget*>{ui->tsDados, m_dados}, {ui->TsItens, m_pagItens},
-                                    {ui->TabSheet6, m_pagBrindes}, {ui->TabSheet5, m_pagTrocas}}) {
+                                    {ui->TabSheet6, m_pagBrindes}, {ui->TabSheet5, m_pagTrocas},
+                                    {ui->TabSheet4, m_pagImpressao}, {ui->TabSheet3, m_pagBoletos}}) {
         auto* l = new QVBoxLayout(pagina);
         l->setContentsMargins(4, 4, 4, 4);
         l->addWidget(conteudo);
@@ -86,6 +90,8 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     d.EdPorcDescBoleto->setText(QStringLiteral("0"));
     ligaItens();
     ligaBrindesTrocas();
+    ligaImpressao();
+    ligaBoletos();
     FormCreate();
 
     m_cabecalho.MostraDados = [this] { mostraDados(); };
@@ -159,8 +165,10 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     connect(ui->PageControl2, &QTabWidget::currentChanged, this, [this](int i) { acao([this, i] { paginaMudou(i); }); });
     m_consultaCliente = FormConsultaCliente;
     m_consultaProduto = FormConsultaProduto;
-    if (m_consultaCliente)
+    if (m_consultaCliente) {
         m_consultaCliente->registraDestino(QStringLiteral("Pedido"), this);
+        m_consultaCliente->registraDestino(QStringLiteral("Boleto"), this);
+    }
     if (m_consultaProduto)
         m_consultaProduto->registraDestino(QStringLiteral("Itens"), this);
 
@@ -186,6 +194,8 @@ TFormPedido::~TFormPedido()
 
 TAlvoConsultaCliente TFormPedido::alvoConsultaCliente(const QString& origem)
 {
+    if (origem == u"Boleto")
+        return {m_pagBoletos->ui->EdPesquisaBoleto, nullptr, m_pagBoletos->ui->EdPesquisaBoleto};
     if (origem != u"Pedido")
         return {};
     return {m_dados->ui->EdCodigo, nullptr, m_dados->ui->EdCodigo};
@@ -208,6 +218,7 @@ void TFormPedido::FormActivate()
     m_e.NivelPreco = 1;
     m_e.VerbaPedido = 0;
     AplicaPermissoesRepresentante();
+    ativaImpressao();
     CalculaTotaisPedidos();
     m_pagItens->ui->RBT1->setChecked(true);
     m_cabecalho.CarregaTabelasPrecos();
@@ -385,7 +396,7 @@ bool TFormPedido::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
-    return eventFilterItens(watched, k) || eventFilterBrindesTrocas(watched, k) ||
+    return eventFilterItens(watched, k) || eventFilterBrindesTrocas(watched, k) || eventFilterBoletos(watched, k) ||
            TFormBase::eventFilter(watched, event);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "BoletosPedido.h"
 #include "BrindesTrocas.h"
 #include "CabecalhoPedido.h"
 #include "ContextoPedido.h"
 #include "DataSet.h"
 #include "EntradaItem.h"
 #include "GravacaoPedido.h"
+#include "ImpressaoPedido.h"
 #include "TotaisPedido.h"
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
@@ -22,12 +24,14 @@ class PaginaDadosPedido;
 class PaginaItensPedido;
 class PaginaBrindesPedido;
 class PaginaTrocasPedido;
+class PaginaImpressaoPedido;
+class PaginaBoletosPedido;
 class QKeyEvent;
 class QLineEdit;
 struct Sessao;
 
-// The order screen: header and item entry on the representative's working tables. The
-// order list, totals, gifts, exchanges, boletos and printing pages come later and are empty.
+// The order screen: header and item entry on the representative's working tables, gifts,
+// exchanges, the open boletos of a customer and the print of saved orders.
 class TFormPedido : public TFormBase, public TDestinoConsultaCliente, public TDestinoConsultaProduto {
     Q_OBJECT
 public:
@@ -82,6 +86,23 @@ private:
     void mostraBrindesTrocas();
     void consultaProdutoPara(const QString& origem, bool comTabela);
 
+    // Print page (UnitPedidoImpressao.cpp).
+    void ligaImpressao();
+    // Each time the screen is activated: the period is today.
+    void ativaImpressao();
+    void ConsultaPedidosImpressao();
+    void ImprimePedido();
+    // "Salvar PDF": the print of the selected order, saved where the user says.
+    void salvarPdfPedido();
+    // The print of the print list's current order; false after telling why there is none.
+    bool pedidoSelecionado(PedidoImpresso& saida);
+
+    // Open boletos page (UnitPedidoBoletos.cpp).
+    void ligaBoletos();
+    bool eventFilterBoletos(QObject* watched, QKeyEvent* key);
+    void consultaClienteBoleto();
+    void consultaBoletos();
+
     // Items page (UnitPedidoItens.cpp).
     void ligaItens();
     // Keys of the items page's boxes; true when consumed.
@@ -112,6 +133,8 @@ private:
     PaginaItensPedido* m_pagItens;
     PaginaBrindesPedido* m_pagBrindes;
     PaginaTrocasPedido* m_pagTrocas;
+    PaginaImpressaoPedido* m_pagImpressao;
+    PaginaBoletosPedido* m_pagBoletos;
     Database& m_db;
     const Sessao& m_s;
     EstadoPedido m_e;
@@ -126,6 +149,10 @@ private:
     std::unique_ptr<BrindesTrocas> m_brindes;
     DataSource m_fonteBrindes;
     DataSource m_fonteTrocas;
+    ImpressaoPedido m_impressao;
+    DataSource m_fonteImpressao{&m_impressao.pedidos};
+    BoletosPedido m_boletos;
+    DataSource m_fonteBoletos{&m_boletos.boletos};
     MemDataSet m_tabelas;
     DataSource m_fonteTabelas{&m_tabelas};
     MemDataSet m_prazos;
