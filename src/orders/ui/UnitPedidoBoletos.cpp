@@ -21,7 +21,6 @@ void TFormPedido::ligaBoletos()
     b.EdPesquisaBoleto->installEventFilter(this);
     connect(b.SpeedButton4, &QPushButton::clicked, this, [this] { acao([this] { consultaClienteBoleto(); }); });
     connect(b.BitBtn14, &QPushButton::clicked, this, [this] { acao([this] { consultaBoletos(); }); });
-    connect(b.EdPesquisaBoleto, &QLineEdit::returnPressed, this, [this] { acao([this] { consultaBoletos(); }); });
 }
 
 bool TFormPedido::eventFilterBoletos(QObject* watched, QKeyEvent* key)

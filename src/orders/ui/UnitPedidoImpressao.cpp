@@ -46,7 +46,7 @@ void TFormPedido::ConsultaPedidosImpressao()
     auto& p = *m_pagImpressao->ui;
     m_impressao.ConsultaPedidosImpressao(p.DTIni->date(), p.DtFim->date());
     if (m_impressao.pedidos.RecordCount() > 0)
-        p.DBGrid1->selectRow(0);
+        p.DBGrid1->setCurrentIndex(m_fonteImpressao.index(0, 0));
 }
 
 bool TFormPedido::pedidoSelecionado(PedidoImpresso& saida)
