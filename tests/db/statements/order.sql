@@ -475,14 +475,11 @@ SELECT a.codigo_produto AS CODIGO, b.PRODUTO, a.QUANTIDADE FROM troca a INNER JO
 -- ConsultaPedidosImpressao
 SELECT a.id, a.data_emissao AS DATA, a.id_cliente AS CODIGO, b.razao_social AS RAZAO_SOCIAL, a.TOTAL, a.desconto AS DESCONTO, a.LIQUIDO, a.codigo_prazo as IdPrazo FROM pedido a INNER JOIN cliente b ON b.id = a.id_cliente WHERE a.id_representante = 1 AND a.data_emissao BETWEEN '2025-05-01' and '2025-06-16';
 
--- ImprimePedido
-SELECT a.id, a.data_emissao, b.`razao_social`, a.total, c.desconto, c.`codigo_produto`, d.produto, c.quantidade, c.valor, (c.quantidade * c.valor) as totalItens, c.IPI, c.VlIpi, c.VlSubTributaria, ((c.quantidade * c.valor)+ c.vlipi + c.VlSubTributaria -c.desconto)as Liquido FROM pedido a INNER JOIN cliente b ON b.id = a.`id_cliente` INNER JOIN `itens_pedido` c ON c.`id_pedido` = a.id INNER JOIN tabela d ON d.`codigo_produto` = c.`codigo_produto` WHERE a.id = 900001 GROUP BY c.`codigo_produto`;
+-- ImprimePedido (header)
+SELECT a.id, a.data_emissao AS DATA, b.razao_social AS RAZAO_SOCIAL, b.cnpj, c.descricao FROM pedido a INNER JOIN cliente b ON b.id = a.id_cliente LEFT JOIN prazo c ON c.codigo = a.codigo_prazo WHERE a.id = 900001 AND a.id_representante = 1;
 
--- RLBand1BeforePrint
-SELECT descricao FROM prazo a WHERE codigo = 21;
-
--- RLBand1BeforePrint
-SELECT a.*, b.cnpj FROM pedido a INNER JOIN cliente b ON b.id = a.id_cliente where a.id = 900001 ;
+-- ImprimePedido (items)
+SELECT c.codigo_produto, MAX(d.produto) AS produto, SUM(c.quantidade) AS quantidade, SUM(c.quantidade * c.valor) / NULLIF(SUM(c.quantidade), 0) AS valor, SUM(c.quantidade * c.valor) AS totalItens, MAX(c.IPI) AS IPI, SUM(IFNULL(c.VlIpi, 0)) AS VlIpi, SUM(IFNULL(c.VlSubTributaria, 0)) AS VlSubTributaria, SUM(IFNULL(c.desconto, 0)) AS desconto, SUM((c.quantidade * c.valor) + IFNULL(c.VlIpi, 0) + IFNULL(c.VlSubTributaria, 0) - IFNULL(c.desconto, 0)) AS Liquido FROM itens_pedido c LEFT JOIN tabela d ON d.codigo_produto = c.codigo_produto AND d.id = c.tabela WHERE c.id_pedido = 900001 GROUP BY c.codigo_produto ORDER BY c.codigo_produto;
 
 -- CarregaCabecalhoEdicao
 select * from tabela where id = 1;
