@@ -46,6 +46,7 @@ void TFormPedido::consultaBoletos()
         return;
     QString erro;
     bool consultou = false;
+    b.EdTotalBoleto->setText(FormatFloat(QStringLiteral("0.00"), 0));  // also when the statement fails
     {
         CursorOcupado ocupado;  // gone before the message
         consultou = m_boletos.ConsultaBoletos(*dme, b.EdPesquisaBoleto->text(), m_s.codigoRep, erro);
