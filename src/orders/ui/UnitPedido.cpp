@@ -1,5 +1,6 @@
 #include "UnitPedido.h"
 
+#include "AtualizacaoFundo.h"
 #include "Formato.h"
 #include "Messages.h"
 #include "PaginasPedido.h"
@@ -86,6 +87,7 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     d.EdPorcDescBoleto->setText(QStringLiteral("0"));
     ligaItens();
     ligaBrindesTrocas();
+    ligaFundo();
     FormCreate();
 
     m_cabecalho.MostraDados = [this] { mostraDados(); };
