@@ -97,7 +97,7 @@ Database& TrabalhadorFundo::db()
     return *m_db;
 }
 
-// Counted once the answer is on its way, so a count seen means its signal is queued.
+// Counted before the answer leaves: whoever sees its signal sees the counts.
 void TrabalhadorFundo::conclui(AtualizacaoFundo::Tarefa t)
 {
     if (m_db)
@@ -127,8 +127,8 @@ void TrabalhadorFundo::LeItens(quint64 geracao)
         linhas.Open();
         r.soma = SomaLinhas(linhas);
     }
-    emit itensLidos(r);
     conclui(AtualizacaoFundo::Itens);
+    emit itensLidos(r);
 }
 
 void TrabalhadorFundo::LeTabelas()
@@ -142,8 +142,8 @@ void TrabalhadorFundo::LeTabelas()
     } catch (const DbError&) {
         // The next tick tries again.
     }
-    emit tabelasLidas(r);
     conclui(AtualizacaoFundo::Tabelas);
+    emit tabelasLidas(r);
 }
 
 void TrabalhadorFundo::VerificaConexao()
@@ -157,6 +157,6 @@ void TrabalhadorFundo::VerificaConexao()
     } catch (const DbError&) {
         // Lost: the next statement reconnects.
     }
-    emit conexaoVerificada(ok);
     conclui(AtualizacaoFundo::Conexao);
+    emit conexaoVerificada(ok);
 }
