@@ -273,3 +273,30 @@ TEST_F(AtualizacaoFundoTest, ThePriceListComboIsFilledOnlyWhileItIsStillEmpty)
     EXPECT_EQ(fundo().concluidas(AtualizacaoFundo::Tabelas), feitas);
     EXPECT_EQ(db.statementCount(), principal);
 }
+
+// The background connection gives up after its own timeout, says why for each try, and
+// reconnects for the next job.
+TEST_F(AtualizacaoFundoTest, ABlockedReadGivesUpAfterTheBackgroundTimeoutAndTheNextOneReconnects)
+{
+    itemDeOutraSessao(501, 2, 10.5, 0);
+    AtualizacaoFundo fundo(s_db->profile(), 1, sessao.codigoRep);
+    QSignalSpy lidos(&fundo, &AtualizacaoFundo::ItensLidos);
+    outra.execute(QStringLiteral("LOCK TABLES temp_itens_pedido WRITE"));
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_TRUE(fundo.PedeItens(0));
+    ASSERT_TRUE(lidos.wait(20000));
+    EXPECT_LT(relogio.elapsed(), 10000);
+    const ItensFundo falhou = lidos.last().first().value<ItensFundo>();
+    EXPECT_FALSE(falhou.lidos);
+    ASSERT_EQ(falhou.erros.size(), 2) << "two tries, as the screen's own reload";
+    EXPECT_TRUE(falhou.erros.first().contains(QString::fromUtf8("não respondeu em 1 s"))) << falhou.erros.first().toStdString();
+
+    outra.execute(QStringLiteral("UNLOCK TABLES"));
+    ASSERT_TRUE(fundo.PedeItens(0));
+    ASSERT_TRUE(lidos.wait(10000));
+    const ItensFundo lido = lidos.last().first().value<ItensFundo>();
+    EXPECT_TRUE(lido.lidos);
+    EXPECT_EQ(lido.itens.linhas.size(), 1);
+    EXPECT_DOUBLE_EQ(lido.soma.valor, 21);
+}
