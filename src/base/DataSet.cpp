@@ -319,28 +319,43 @@ TFieldType fieldTypeOf(const QSqlField& f)
 }
 }  // namespace
 
-void Query::doOpen(QVector<TField>& dataFields, QVector<QVector<QVariant>>& rows)
+ResultadoConsulta LeConsulta(Database& db, const QString& sql, const SqlParams& params)
 {
-    if (!Connection)
-        throw ComponentError(QStringLiteral("No Connection assigned to component ") + objectName());
-    QSqlQuery q = Connection->query(Text(), Params);
+    ResultadoConsulta r;
+    QSqlQuery q = db.query(sql, params);
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         TField f;
         f.FieldName = rec.fieldName(i);
         f.DataType = fieldTypeOf(rec.field(i));
-        dataFields << f;
+        r.campos << f;
     }
     while (q.next()) {
         QVector<QVariant> row(rec.count());
         for (int i = 0; i < rec.count(); ++i) {
             QVariant v = q.value(i);
-            if (dataFields[i].DataType == TFieldType::ftFloat && !v.isNull())
+            if (r.campos[i].DataType == TFieldType::ftFloat && !v.isNull())
                 v = v.toDouble();
             row[i] = v;
         }
-        rows << row;
+        r.linhas << row;
     }
+    return r;
+}
+
+void Query::doOpen(QVector<TField>& dataFields, QVector<QVector<QVariant>>& rows)
+{
+    if (m_lido) {
+        dataFields = std::move(m_lido->campos);
+        rows = std::move(m_lido->linhas);
+        m_lido.reset();
+        return;
+    }
+    if (!Connection)
+        throw ComponentError(QStringLiteral("No Connection assigned to component ") + objectName());
+    ResultadoConsulta r = LeConsulta(*Connection, Text(), Params);
+    dataFields = std::move(r.campos);
+    rows = std::move(r.linhas);
 }
 
 void Query::Refresh()
@@ -373,6 +388,18 @@ void Query::Abre(Database& db, const QString& sql, const SqlParams& params)
     Connection = &db;
     SetText(sql);
     Params = params;
+    Open();
+}
+
+void Query::AbreCom(ResultadoConsulta resultado)
+{
+    Close();
+    m_lido = std::move(resultado);
+    // A handler that throws must not leave the rows for a later opening.
+    struct Descarta {
+        std::optional<ResultadoConsulta>& lido;
+        ~Descarta() { lido.reset(); }
+    } descarta{m_lido};
     Open();
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Field types as the grid tells them apart; MySQL columns map as: INT, MEDIUMINT, SMALLINT,
 // TINYINT -> ftInteger; BIGINT -> ftLargeint; DOUBLE, FLOAT, DECIMAL -> ftFloat; DATE -> ftDate;
@@ -149,6 +150,13 @@ private:
     std::shared_ptr<FilterNode> m_filterTree;
 };
 
+// A statement's fields and rows as a Query reads them, on any thread's connection.
+struct ResultadoConsulta {
+    QVector<TField> campos;
+    QVector<QVector<QVariant>> linhas;
+};
+ResultadoConsulta LeConsulta(Database& db, const QString& sql, const SqlParams& params = {});
+
 // A SELECT statement on a connection: SQL text in lines, named parameters bound on the client.
 class Query : public DataSet {
     Q_OBJECT
@@ -166,9 +174,14 @@ public:
     void Refresh();
     // Closes, then opens `sql` with `params` on `db`.
     void Abre(Database& db, const QString& sql, const SqlParams& params = {});
+    // Closes, then opens on a result another connection read; nothing is sent.
+    void AbreCom(ResultadoConsulta resultado);
 
 protected:
     void doOpen(QVector<TField>& dataFields, QVector<QVector<QVariant>>& rows) override;
+
+private:
+    std::optional<ResultadoConsulta> m_lido;
 };
 
 // Records given by the program (no statement).

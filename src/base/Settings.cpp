@@ -9,6 +9,7 @@
 
 namespace {
 QString g_path;
+constexpr int kTempoFundo = 10;
 
 // An unquoted value with commas is read back as a list; joined, a password such as
 // "ab,cd" stays what was typed.
@@ -188,6 +189,7 @@ QString Settings::verifica()
         return arquivo;
     Leitor main(QStringLiteral("main")), back(QStringLiteral("erp")), old(QStringLiteral("legacy"));
     principal(main);
+    main.segundos(QStringLiteral("background_timeout"), kTempoFundo);
     erp(back);
     legacy(old);
     for (const Leitor* l : {&main, &back, &old})
@@ -229,6 +231,12 @@ ConnectionProfile Settings::mainProfile()
 {
     Leitor l(QStringLiteral("main"));
     return principal(l);
+}
+
+int Settings::backgroundTimeoutSeconds()
+{
+    Leitor l(QStringLiteral("main"));
+    return l.segundos(QStringLiteral("background_timeout"), kTempoFundo);
 }
 
 Settings::BackOffice Settings::erpProfile()

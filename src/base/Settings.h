@@ -23,6 +23,8 @@ public:
     static QVariant value(const QString& key, const QVariant& fallback = {});
 
     static ConnectionProfile mainProfile();
+    // Connect, read and write timeout of the order screen's background connection on [main].
+    static int backgroundTimeoutSeconds();
 
     // Back-office hosts: the implicit connection chooses internal or external by the
     // global marker; TryConnectDB chooses by the marker beside the executable.

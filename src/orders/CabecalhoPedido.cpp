@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 const QString kSqlCliente = QStringLiteral(
     "SELECT a.id AS CODIGO, a.porcAcrescimo, a.RAZAO_SOCIAL, a.nome_fantasia AS FANTASIA, a.CNPJ, "
@@ -167,10 +169,26 @@ int CabecalhoPedido::RetValidaClienteTabela(int id)
 
 void CabecalhoPedido::CarregaTabelasPrecos()
 {
-    m_tabelas = ::CarregaTabelasPrecos(m_db, m_s.codigoRep, m_e.CodigoTabela);
+    int unico = 0;
+    const QList<TabelaRelRep> tabelas = ::CarregaTabelasPrecos(m_db, m_s.codigoRep, unico);
+    RecebeTabelasPrecos(tabelas, unico);
+}
+
+bool CabecalhoPedido::RecebeTabelasPrecos(const QList<TabelaRelRep>& tabelas, int codigoUnico)
+{
+    const auto mesma = [](const TabelaRelRep& a, const TabelaRelRep& b) {
+        return a.ID == b.ID && a.CODIGO_REP == b.CODIGO_REP && a.CODIGO_TABELA == b.CODIGO_TABELA &&
+               a.DESCRICAO == b.DESCRICAO;
+    };
+    const bool iguais = std::equal(tabelas.begin(), tabelas.end(), m_tabelas.begin(), m_tabelas.end(), mesma);
+    const int antes = m_e.DbTabeladePrecos;
+    m_tabelas = tabelas;
+    if (codigoUnico > 0)
+        m_e.CodigoTabela = codigoUnico;
     for (const TabelaRelRep& t : std::as_const(m_tabelas))
         if (t.CODIGO_TABELA == m_e.CodigoTabela)
             m_e.DbTabeladePrecos = m_e.CodigoTabela;
+    return !iguais || m_e.DbTabeladePrecos != antes;
 }
 
 void CabecalhoPedido::ClicaTabela(int codigoTabela)

@@ -44,6 +44,9 @@ public:
     bool AtribuiTabelaAoCliente(int id);
     int RetValidaClienteTabela(int id);
     void CarregaTabelasPrecos();
+    // The lists as CarregaTabelasPrecos read them elsewhere; `codigoUnico` is the only list's
+    // code, 0 when there are more or none. False when they are the ones already kept.
+    bool RecebeTabelasPrecos(const QList<TabelaRelRep>& tabelas, int codigoUnico);
     void ClicaTabela(int codigoTabela);
     bool ValidaEstadoTabela();
     // The checks of a page change, in order; false when the header page must be shown.

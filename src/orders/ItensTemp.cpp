@@ -47,10 +47,12 @@ void ItensTemp::LimpaTemporarias()
     m_db.execute(kSqlLimpaTrocas, rep);
     m_db.execute(kSqlLimpaBrindes, rep);
     m_itens.Close();
+    ++m_geracao;
 }
 
 void ItensTemp::CarregaTempItensPedido()
 {
+    ++m_geracao;
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         try {
             m_itens.Abre(m_db, kSqlItens, {{"i", m_rep}});
@@ -61,6 +63,17 @@ void ItensTemp::CarregaTempItensPedido()
         }
     }
 }
+
+bool ItensTemp::RecebeLidos(quint64 geracao, ResultadoConsulta lidos)
+{
+    if (geracao != m_geracao)
+        return false;
+    m_itens.AbreCom(std::move(lidos));
+    m_inserido = false;
+    return true;
+}
+
+ResultadoConsulta LeTempItensPedido(Database& db, int codigoRep) { return LeConsulta(db, kSqlItens, {{"i", codigoRep}}); }
 
 bool ItensTemp::temItens()
 {
@@ -79,6 +92,7 @@ QStringList ItensTemp::familias() const
 
 qint64 ItensTemp::insere(const ItemTemp& t)
 {
+    ++m_geracao;
     QSqlQuery q = m_db.query(kSqlInsere, {{"codigo", t.CODIGO},
                                           {"produto", t.PRODUTO},
                                           {"classificacao", t.Classificao_Fiscal},
@@ -117,10 +131,19 @@ qint64 ItensTemp::insere(const ItemTemp& t)
 
 void ItensTemp::atualizaVerba(qint64 id, double verba)
 {
+    ++m_geracao;
     const QString texto = FormatFloat(QStringLiteral("0.000"), verba, FormatoUS());
     m_db.execute(kSqlVerba, {{"v", StrToFloat(texto, FormatoUS())}, {"i", id}});
 }
 
-void ItensTemp::exclui(qint64 id) { m_db.execute(kSqlExclui, {{"i", id}}); }
+void ItensTemp::exclui(qint64 id)
+{
+    ++m_geracao;
+    m_db.execute(kSqlExclui, {{"i", id}});
+}
 
-void ItensTemp::marcaBonificado(qint64 id, const QString& marca) { m_db.execute(kSqlMarca, {{"b", marca}, {"i", id}}); }
+void ItensTemp::marcaBonificado(qint64 id, const QString& marca)
+{
+    ++m_geracao;
+    m_db.execute(kSqlMarca, {{"b", marca}, {"i", id}});
+}

@@ -53,6 +53,12 @@ public:
     Query& itens() { return m_itens; }
     // Reopens the working items (a second try after an error, which is shown).
     void CarregaTempItensPedido();
+    // Counts the reloads and writes of the working items on this side; a read begun at an
+    // older count may miss them.
+    quint64 geracao() const { return m_geracao; }
+    // Opens the items on rows read elsewhere when nothing was reloaded or written here
+    // since `geracao`; false (rows dropped) otherwise.
+    bool RecebeLidos(quint64 geracao, ResultadoConsulta lidos);
     // False when no working item exists (reopens the items first when closed).
     bool temItens();
     // Families of the open working items.
@@ -71,4 +77,8 @@ private:
     Query m_itens;
     // A row appended since the items were last read.
     bool m_inserido = false;
+    quint64 m_geracao = 0;
 };
+
+// The representative's working items as CarregaTempItensPedido reads them, on `db`.
+ResultadoConsulta LeTempItensPedido(Database& db, int codigoRep);

@@ -114,23 +114,27 @@ TotaisPedido::TotaisPedido(EstadoPedido& estado, const Sessao& sessao, PrecoItem
 {
 }
 
+void MostraSoma(EstadoPedido& e, const SomaPedido& s)
+{
+    e.EdValorProdutos = dois(s.valor);
+    e.EdVerba = dois(s.verba);
+    e.DBComissao = dois(s.comissao);
+    e.EdPromotor = dois(s.promotor);
+    e.EdJuros = dois(s.juros);
+    e.EdDescontoBoleto = dois(s.valor * e.EdPorcDescBoleto / 100);
+    e.EdImpostos = dois(s.impostos);
+    e.EdTotalST = dois(s.VLSubTributaria);
+    e.EdTotalIPI = dois(s.vlipi);
+    e.EdValorTotal = dois(s.VLSubTributaria + s.valor + s.vlipi - s.desconto);
+    e.VerbaPedido = NumeroCaixa(e.EdVerba);
+}
+
 void TotaisPedido::SomaItens()
 {
     try {
         if (!m_itens.itens().Active())
             m_itens.CarregaTempItensPedido();
-        const SomaPedido s = SomaLinhas(m_itens.itens());
-        m_e.EdValorProdutos = dois(s.valor);
-        m_e.EdVerba = dois(s.verba);
-        m_e.DBComissao = dois(s.comissao);
-        m_e.EdPromotor = dois(s.promotor);
-        m_e.EdJuros = dois(s.juros);
-        m_e.EdDescontoBoleto = dois(s.valor * m_e.EdPorcDescBoleto / 100);
-        m_e.EdImpostos = dois(s.impostos);
-        m_e.EdTotalST = dois(s.VLSubTributaria);
-        m_e.EdTotalIPI = dois(s.vlipi);
-        m_e.EdValorTotal = dois(s.VLSubTributaria + s.valor + s.vlipi - s.desconto);
-        m_e.VerbaPedido = NumeroCaixa(m_e.EdVerba);
+        MostraSoma(m_e, SomaLinhas(m_itens.itens()));
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {

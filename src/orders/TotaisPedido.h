@@ -32,6 +32,8 @@ struct SomaPedido {
     double impostos = 0;
 };
 SomaPedido SomaLinhas(const DataSet& itens);
+// The total boxes of the items page from the sums, as SomaItens shows them.
+void MostraSoma(EstadoPedido& e, const SomaPedido& s);
 
 // The saved order's commission and its percentage of the net value; 0 % without a net value.
 struct ComissaoPedido {

@@ -58,6 +58,8 @@ TEST(SettingsTest, BadFilesAndValuesAreRefusedByName)
         {"[main]\nread_timeout=0\n", "[main] read_timeout: \"0\""},
         {"[erp]\nwrite_timeout=1.5\n", "[erp] write_timeout: \"1.5\""},
         {"[main]\nread_timeout=\n", "[main] read_timeout: \"\""},
+        {"[main]\nbackground_timeout=5\n", ""},
+        {"[main]\nbackground_timeout=0\n", "[main] background_timeout: \"0\""},
         {"[main]\nssl=yes\n", "[main] ssl: \"yes\" (use off ou required)"},
         {"[main]\nssl=required\n", "[main] ssl_ca: \"\" (obrigatório com ssl=required)"},
         {"[main]\nssl=required\nssl_ca=nao-existe.pem\n", "[main] ssl_ca: \"nao-existe.pem\" (arquivo não encontrado"},

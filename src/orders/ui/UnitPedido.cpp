@@ -1,5 +1,6 @@
 #include "UnitPedido.h"
 
+#include "AtualizacaoFundo.h"
 #include "Formato.h"
 #include "Messages.h"
 #include "PaginasPedido.h"
@@ -92,6 +93,7 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     ligaBrindesTrocas();
     ligaImpressao();
     ligaBoletos();
+    ligaFundo();
     FormCreate();
 
     m_cabecalho.MostraDados = [this] { mostraDados(); };

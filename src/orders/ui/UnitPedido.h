@@ -26,7 +26,11 @@ class PaginaBrindesPedido;
 class PaginaTrocasPedido;
 class PaginaImpressaoPedido;
 class PaginaBoletosPedido;
+class AtualizacaoFundo;
+struct ItensFundo;
+struct TabelasFundo;
 class QKeyEvent;
+class QTimer;
 class QLineEdit;
 struct Sessao;
 
@@ -47,9 +51,11 @@ public:
     void AtualizaBonificadoPorBrindes();
     // The allowance balance on the order list page (the back office's part on its connection).
     void CalculaTotaisPedidos();
-    // Open work of later pages: the order list, background refresh and timers.
-    void Timer1Timer() {}
-    void Timer2Timer() {}
+    // Refill of an empty price-list combo and keep-alive, both on the background connection
+    // (UnitPedidoFundo.cpp).
+    void Timer1Timer();
+    void Timer2Timer();
+    AtualizacaoFundo& atualizacaoFundo() { return *m_fundo; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -128,6 +134,12 @@ private:
     void preparaContexto();
     void aplicaFoco();
 
+    // Background refresh and timers (UnitPedidoFundo.cpp).
+    void ligaFundo();
+    void atualizaItensFundo();
+    void recebeItens(const ItensFundo& r);
+    void recebeTabelas(const TabelasFundo& r);
+
     std::unique_ptr<Ui::TFormPedido> ui;
     PaginaDadosPedido* m_dados;
     PaginaItensPedido* m_pagItens;
@@ -165,4 +177,10 @@ private:
     int m_paginaAnterior = 0;
     bool m_mudandoPagina = false;
     bool m_avisoMostrado = false;
+    QTimer* Timer1 = nullptr;
+    QTimer* Timer2 = nullptr;
+    // Set when the main connection was found closed: the keep-alive stays off.
+    bool m_timer2Desligado = false;
+    // Last, so its thread stops before the rest goes.
+    std::unique_ptr<AtualizacaoFundo> m_fundo;
 };

@@ -202,6 +202,7 @@ void TFormPedido::preparaContexto()
 
 void TFormPedido::entraItens()
 {
+    atualizaItensFundo();
     m_e.Lttd = QStringLiteral("Produto");
     preparaContexto();
     m_e.PorcClienteAcrescimoTabela = m_contexto->porcAcrescimo(m_e.cliente());
@@ -231,8 +232,6 @@ void TFormPedido::entraCodigoProduto()
         aplicaFoco();
         return;
     }
-    if (!m_itens.itens().Active())
-        m_itens.CarregaTempItensPedido();
 }
 
 void TFormPedido::entraQuantidade()
