@@ -4,11 +4,15 @@
 
 #include <memory>
 
+class QAction;
+class QMenu;
+
 namespace Ui {
 class PaginaDadosPedido;
 class PaginaItensPedido;
 class PaginaBrindesPedido;
 class PaginaTrocasPedido;
+class PaginaListaPedidos;
 }
 
 // The header page of the order screen ("Dados do Cliente").
@@ -45,4 +49,16 @@ public:
     explicit PaginaTrocasPedido(QWidget* parent = nullptr);
     ~PaginaTrocasPedido() override;
     std::unique_ptr<Ui::PaginaTrocasPedido> ui;
+};
+
+// The order list page of the order screen ("Pedidos Digitados"), with the grid's pop-up
+// menu `PopupMenu1` and its "Enviar Pedido Individual" (F5 anywhere on the page).
+class PaginaListaPedidos : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaListaPedidos(QWidget* parent = nullptr);
+    ~PaginaListaPedidos() override;
+    std::unique_ptr<Ui::PaginaListaPedidos> ui;
+    QMenu* PopupMenu1;
+    QAction* EnviarPedidoIndividual1;
 };

@@ -6,7 +6,9 @@
 #include "DataSet.h"
 #include "EntradaItem.h"
 #include "GravacaoPedido.h"
+#include "ListaPedidos.h"
 #include "TotaisPedido.h"
+#include "TransmissaoPedidos.h"
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
 #include "UnitConsultaProduto.h"
@@ -22,12 +24,13 @@ class PaginaDadosPedido;
 class PaginaItensPedido;
 class PaginaBrindesPedido;
 class PaginaTrocasPedido;
+class PaginaListaPedidos;
 class QKeyEvent;
 class QLineEdit;
 struct Sessao;
 
-// The order screen: header and item entry on the representative's working tables. The
-// order list, totals, gifts, exchanges, boletos and printing pages come later and are empty.
+// The order screen: the order list, header and item entry on the representative's working
+// tables, gifts and exchanges. The boletos and printing pages come later and are empty.
 class TFormPedido : public TFormBase, public TDestinoConsultaCliente, public TDestinoConsultaProduto {
     Q_OBJECT
 public:
@@ -41,8 +44,14 @@ public:
     TAlvoConsultaProduto alvoConsultaProduto(const QString& origem) override;
 
     void AtualizaBonificadoPorBrindes();
-    // The allowance balance on the order list page (the back office's part on its connection).
+    // Re-reads the order list, then the allowance balance on its page (the back office's part
+    // on its connection).
     void CalculaTotaisPedidos();
+    // The order list read again, the selected order kept when it is still listed.
+    void AbrePedidos();
+    // Id and status of the order list's current row; 0 and empty when there is none.
+    qint64 pedidoSelecionado() const;
+    QString statusSelecionado() const;
     // Open work of later pages: the order list, background refresh and timers.
     void Timer1Timer() {}
     void Timer2Timer() {}
@@ -107,11 +116,17 @@ private:
     void preparaContexto();
     void aplicaFoco();
 
+    // Order list page (UnitPedidoLista.cpp).
+    void ligaLista();
+    // CalculaTotaisPedidos, once more on an error.
+    void totaisDaLista();
+
     std::unique_ptr<Ui::TFormPedido> ui;
     PaginaDadosPedido* m_dados;
     PaginaItensPedido* m_pagItens;
     PaginaBrindesPedido* m_pagBrindes;
     PaginaTrocasPedido* m_pagTrocas;
+    PaginaListaPedidos* m_pagLista;
     Database& m_db;
     const Sessao& m_s;
     EstadoPedido m_e;
@@ -124,6 +139,9 @@ private:
     std::unique_ptr<TotaisPedido> m_totais;
     std::unique_ptr<GravacaoPedido> m_gravacao;
     std::unique_ptr<BrindesTrocas> m_brindes;
+    ListaPedidos m_lista;
+    DataSource m_fonteLista;
+    TransmissaoPedidos m_transmissao;
     DataSource m_fonteBrindes;
     DataSource m_fonteTrocas;
     MemDataSet m_tabelas;
