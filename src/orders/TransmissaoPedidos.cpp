@@ -76,6 +76,7 @@ TransmissaoPedidos::Resultado TransmissaoPedidos::TransmitePedidos(qint64 id)
     case Resultado::Enviado: Mensagem(QString::fromUtf8(kMsgEnviado)); break;
     case Resultado::JaEnviado: Mensagem(QString::fromUtf8(kMsgJaEnviado)); break;
     case Resultado::Falhou: Mensagem(QString::fromUtf8(kMsgErro) + erro); break;
+    case Resultado::Nada: break;
     }
     if (!erroAtualiza.isEmpty())
         MsgErro(erroAtualiza);
