@@ -8,6 +8,7 @@
 #include "UdmE.h"
 #include "UnitPedido.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -210,9 +211,12 @@ protected:
         }
         grade = tela->findChild<QTableView*>(QStringLiteral("DBGridPedidos"));
         ASSERT_NE(grade, nullptr);
+        tester = std::make_unique<QAbstractItemModelTester>(grade->model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override
     {
+        tester.reset();
         tela->hide();
         tela.reset();
         dme = nullptr;
@@ -230,6 +234,7 @@ protected:
     Tdme modulo;
     std::unique_ptr<TFormPedido> tela;
     QTableView* grade = nullptr;
+    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 }  // namespace
 

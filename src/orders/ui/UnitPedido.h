@@ -52,7 +52,7 @@ public:
     // Id and status of the order list's current row; 0 and empty when there is none.
     qint64 pedidoSelecionado() const;
     QString statusSelecionado() const;
-    // Open work of later pages: the order list, background refresh and timers.
+    // Open work of later pages: background refresh and timers.
     void Timer1Timer() {}
     void Timer2Timer() {}
 
