@@ -9,9 +9,9 @@ void MessageRecorder::show(const QString& caption, const QString& text, MsgIcon 
     entries.append({caption, text, icon, false});
 }
 
-bool MessageRecorder::ask(const QString& caption, const QString& text, MsgDefault)
+bool MessageRecorder::ask(const QString& caption, const QString& text, MsgDefault defaultButton)
 {
-    entries.append({caption, text, MsgIcon::Question, true});
+    entries.append({caption, text, MsgIcon::Question, true, defaultButton});
     return answers.isEmpty() ? defaultAnswer : answers.dequeue();
 }
 

@@ -15,6 +15,7 @@ public:
         QString text;
         MsgIcon icon;
         bool question;
+        MsgDefault defaultButton = MsgDefault::Yes;  // of a question
     };
 
     MessageRecorder();

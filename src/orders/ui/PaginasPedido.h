@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class QAction;
+class QMenu;
+
 namespace Ui {
 class PaginaDadosPedido;
 class PaginaItensPedido;
@@ -11,6 +14,7 @@ class PaginaBrindesPedido;
 class PaginaTrocasPedido;
 class PaginaImpressaoPedido;
 class PaginaBoletosPedido;
+class PaginaListaPedidos;
 }
 
 // The header page of the order screen ("Dados do Cliente").
@@ -65,4 +69,16 @@ public:
     explicit PaginaBoletosPedido(QWidget* parent = nullptr);
     ~PaginaBoletosPedido() override;
     std::unique_ptr<Ui::PaginaBoletosPedido> ui;
+};
+
+// The order list page of the order screen ("Pedidos Digitados"), with the grid's pop-up
+// menu `PopupMenu1` and its "Enviar Pedido Individual" (F5 anywhere on the page).
+class PaginaListaPedidos : public QWidget {
+    Q_OBJECT
+public:
+    explicit PaginaListaPedidos(QWidget* parent = nullptr);
+    ~PaginaListaPedidos() override;
+    std::unique_ptr<Ui::PaginaListaPedidos> ui;
+    QMenu* PopupMenu1;
+    QAction* EnviarPedidoIndividual1;
 };

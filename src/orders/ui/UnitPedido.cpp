@@ -10,6 +10,7 @@
 #include "ui_PaginaBoletosPedido.h"
 #include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaItensPedido.h"
+#include "ui_PaginaListaPedidos.h"
 #include "ui_UnitPedido.h"
 
 #include <QApplication>
@@ -59,18 +60,21 @@ bool teclaDaObservacao(const QKeyEvent* k)
 
 TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     : TFormBase(parent), ui(std::make_unique<Ui::TFormPedido>()), m_db(db), m_s(sessao), m_cabecalho(m_e, sessao, db),
-      m_itens(db, sessao.codigoRep), m_impressao(db, sessao.codigoRep)
+      m_itens(db, sessao.codigoRep), m_lista(db, sessao.codigoRep), m_transmissao(db, sessao),
+      m_impressao(db, sessao.codigoRep)
 {
     ui->setupUi(this);
     m_dados = new PaginaDadosPedido(ui->tsDados);
     m_pagItens = new PaginaItensPedido(ui->TsItens);
     m_pagBrindes = new PaginaBrindesPedido(ui->TabSheet6);
     m_pagTrocas = new PaginaTrocasPedido(ui->TabSheet5);
+    m_pagLista = new PaginaListaPedidos(ui->TabSheet1);
     m_pagImpressao = new PaginaImpressaoPedido(ui->TabSheet4);
     m_pagBoletos = new PaginaBoletosPedido(ui->TabSheet3);
     for (auto [pagina, conteudo] : {std::pair<QWidget*, QWidget*>{ui->tsDados, m_dados}, {ui->TsItens, m_pagItens},
                                     {ui->TabSheet6, m_pagBrindes}, {ui->TabSheet5, m_pagTrocas},
-                                    {ui->TabSheet4, m_pagImpressao}, {ui->TabSheet3, m_pagBoletos}}) {
+                                    {ui->TabSheet1, m_pagLista}, {ui->TabSheet4, m_pagImpressao},
+                                    {ui->TabSheet3, m_pagBoletos}}) {
         auto* l = new QVBoxLayout(pagina);
         l->setContentsMargins(4, 4, 4, 4);
         l->addWidget(conteudo);
@@ -85,12 +89,12 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     d.CbFormaPagamento->setEditText(QStringLiteral("Cheque"));
     d.cbBonificado->hide();
     d.cbId->hide();
-    ui->btnIsentarCalculoVerba->hide();
     d.GBEntregaDireta->hide();
     d.labelConsumidorFinal->hide();
     d.EdPorcDescBoleto->setText(QStringLiteral("0"));
     ligaItens();
     ligaBrindesTrocas();
+    ligaLista();
     ligaImpressao();
     ligaBoletos();
     ligaFundo();
@@ -232,17 +236,19 @@ void TFormPedido::FormActivate()
 
 void TFormPedido::CalculaTotaisPedidos()
 {
-    if (!dme)
-        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    AbrePedidos();
+    if (!dme)
+        return;
     QString erro;
     if (!dme->GaranteSistema(TVerSistema::vsErpVortan, erro))
         throw DbError(erro);
     const SaldoVerba s = ::CalculaTotaisPedidos(m_db, dme->ConExt, m_s.codigoRep);
-    ui->EdTotalPedidos->setText(FormatFloat(QStringLiteral("0.00"), s.EdTotalPedidos));
-    ui->EdVerbaPedido->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaPedido));
-    ui->EdVerbaServidor->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaServidor));
+    auto& l = *m_pagLista->ui;
+    l.EdTotalPedidos->setText(FormatFloat(QStringLiteral("0.00"), s.EdTotalPedidos));
+    l.EdVerbaPedido->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaPedido));
+    l.EdVerbaServidor->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaServidor));
 }
 
 void TFormPedido::AplicaPermissoesRepresentante()

@@ -8,7 +8,9 @@
 #include "EntradaItem.h"
 #include "GravacaoPedido.h"
 #include "ImpressaoPedido.h"
+#include "ListaPedidos.h"
 #include "TotaisPedido.h"
+#include "TransmissaoPedidos.h"
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
 #include "UnitConsultaProduto.h"
@@ -29,13 +31,14 @@ class PaginaBoletosPedido;
 class AtualizacaoFundo;
 struct ItensFundo;
 struct TabelasFundo;
+class PaginaListaPedidos;
 class QKeyEvent;
 class QTimer;
 class QLineEdit;
 struct Sessao;
 
-// The order screen: header and item entry on the representative's working tables, gifts,
-// exchanges, the open boletos of a customer and the print of saved orders.
+// The order screen: the order list, header and item entry on the representative's working
+// tables, gifts, exchanges, the open boletos of a customer and the print of saved orders.
 class TFormPedido : public TFormBase, public TDestinoConsultaCliente, public TDestinoConsultaProduto {
     Q_OBJECT
 public:
@@ -49,13 +52,19 @@ public:
     TAlvoConsultaProduto alvoConsultaProduto(const QString& origem) override;
 
     void AtualizaBonificadoPorBrindes();
-    // The allowance balance on the order list page (the back office's part on its connection).
+    // Re-reads the order list, then the allowance balance on its page (the back office's part
+    // on its connection).
     void CalculaTotaisPedidos();
     // Refill of an empty price-list combo and keep-alive, both on the background connection
     // (UnitPedidoFundo.cpp).
     void Timer1Timer();
     void Timer2Timer();
     AtualizacaoFundo& atualizacaoFundo() { return *m_fundo; }
+    // The order list read again, the selected order kept when it is still listed.
+    void AbrePedidos();
+    // Id and status of the order list's current row; 0 and empty when there is none.
+    qint64 pedidoSelecionado() const;
+    QString statusSelecionado() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,6 +148,10 @@ private:
     void atualizaItensFundo();
     void recebeItens(const ItensFundo& r);
     void recebeTabelas(const TabelasFundo& r);
+    // Order list page (UnitPedidoLista.cpp).
+    void ligaLista();
+    // CalculaTotaisPedidos, once more on an error.
+    void totaisDaLista();
 
     std::unique_ptr<Ui::TFormPedido> ui;
     PaginaDadosPedido* m_dados;
@@ -147,6 +160,7 @@ private:
     PaginaTrocasPedido* m_pagTrocas;
     PaginaImpressaoPedido* m_pagImpressao;
     PaginaBoletosPedido* m_pagBoletos;
+    PaginaListaPedidos* m_pagLista;
     Database& m_db;
     const Sessao& m_s;
     EstadoPedido m_e;
@@ -159,6 +173,9 @@ private:
     std::unique_ptr<TotaisPedido> m_totais;
     std::unique_ptr<GravacaoPedido> m_gravacao;
     std::unique_ptr<BrindesTrocas> m_brindes;
+    ListaPedidos m_lista;
+    DataSource m_fonteLista;
+    TransmissaoPedidos m_transmissao;
     DataSource m_fonteBrindes;
     DataSource m_fonteTrocas;
     ImpressaoPedido m_impressao;

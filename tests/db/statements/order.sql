@@ -466,11 +466,11 @@ SELECT IFNULL(SUM(a.verba),0)AS verba, (SELECT IFNULL(SUM(quantidade * valor),0)
 -- CalculaTotaisPedidos
 SELECT a.id, (CASE WHEN MAX(e.id) IS NULL THEN '' ELSE 'B' END) AS Brindes, (CASE WHEN MAX(f.id) IS NULL THEN '' ELSE 'T' END) AS Trocas, b.id AS Codigo, b.razao_social AS Cliente, a.total AS Total, a.desconto AS Desconto, a.liquido AS Liquido, (CASE WHEN a.tipo_pagamento = 2 THEN 'Boleto' ELSE 'Cheque' END) AS Pagamento, c.codigo AS ID_Prazo, c.descricao AS Prazo, a.verba + IFNULL((SELECT SUM(x.quantidade * x.valor * -1) FROM brinde x WHERE x.id_pedido = a.id),0) AS Verba, a.comissao AS Comissao, a.porcentagem_comissao AS P_Comissao, a.observacao AS Observacao, a.codigo_pedido_fornecedor AS C_Pedido_Fornecedor, a.calcula_st AS Calcula_ST, a.email_nfe AS Email_Nfe, a.data_emissao AS Data_Emissao, a.status AS Status, a.isentacalverba AS IsentaVerba, d.tabela AS tabela, (CASE a.filial WHEN 1 THEN 'FilialSP' WHEN 4 THEN 'FilialRJ' ELSE 'Matriz' END) AS Filial, (CASE WHEN a.bonificado = 0 THEN 'Não' ELSE 'Sim' END) AS bonificado, (CASE WHEN a.i_doc = 0 THEN 'Não' ELSE 'Sim' END) AS I_doc, a.EntregaDireta, a.IsentaCustoPromotorPedido, a.FreteContaCliente, a.PedidoZFM, a.PedidoCETributacao, a.IdTransportadoraFob, g.Nome AS TransportadoraFob, a.VlFreteFob, a.ObsCustoDescarga AS obsCustoDescarga FROM pedido a INNER JOIN cliente b ON b.id = a.id_cliente INNER JOIN prazo c ON c.codigo = a.codigo_prazo INNER JOIN itens_pedido d ON d.id_pedido = a.id LEFT JOIN brinde e ON e.id_pedido = a.id LEFT JOIN troca f ON f.id_pedido = a.id LEFT JOIN PessoaTransportadora g ON g.id = a.IdTransportadoraFob WHERE a.id_representante = 1 AND a.status IN('G','E') GROUP BY a.id;
 
--- DBGridPedidosCellClick
-SELECT a.codigo_produto, b.produto, a.quantidade, a.valor FROM brinde a INNER JOIN tabela b ON b.codigo_produto = a.codigo_produto WHERE a.id_pedido = 900001 GROUP BY a.id_pedido, a.codigo_produto;
+-- ListaPedidos.TextoClique: one line per gift
+SELECT a.codigo_produto, b.produto, a.quantidade, a.valor FROM brinde a INNER JOIN tabela b ON b.codigo_produto = a.codigo_produto WHERE a.id_pedido = 900001 GROUP BY a.id ORDER BY a.id;
 
--- DBGridPedidosCellClick
-SELECT a.codigo_produto AS CODIGO, b.PRODUTO, a.QUANTIDADE FROM troca a INNER JOIN tabela b ON b.codigo_produto = a.codigo_produto WHERE a.id_pedido = 900001 GROUP BY a.id_pedido, a.codigo_produto;
+-- ListaPedidos.TextoClique: one line per exchange
+SELECT a.codigo_produto AS CODIGO, b.PRODUTO, a.QUANTIDADE FROM troca a INNER JOIN tabela b ON b.codigo_produto = a.codigo_produto WHERE a.id_pedido = 900001 GROUP BY a.id ORDER BY a.id;
 
 -- ConsultaPedidosImpressao
 SELECT a.id, a.data_emissao AS DATA, a.id_cliente AS CODIGO, b.razao_social AS RAZAO_SOCIAL, a.TOTAL, a.desconto AS DESCONTO, a.LIQUIDO, a.codigo_prazo as IdPrazo FROM pedido a INNER JOIN cliente b ON b.id = a.id_cliente WHERE a.id_representante = 1 AND a.data_emissao BETWEEN '2025-05-01' and '2025-06-16';
