@@ -4,6 +4,7 @@
 #include "CabecalhoPedido.h"
 #include "ContextoPedido.h"
 #include "DataSet.h"
+#include "EdicaoPedido.h"
 #include "EntradaItem.h"
 #include "GravacaoPedido.h"
 #include "TotaisPedido.h"
@@ -46,6 +47,12 @@ public:
     // Open work of later pages: the order list, background refresh and timers.
     void Timer1Timer() {}
     void Timer2Timer() {}
+
+    // The order list's "Editar", "Excluir" and "Duplicar Pedido" on the selected order
+    // (UnitPedidoEdicao.cpp): the whole flow with its questions and messages.
+    void EditaPedido(qint64 id, const QString& status);
+    void ExcluiPedido(qint64 id, const QString& status);
+    void DuplicaPedido(qint64 id, const QString& status);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -107,6 +114,9 @@ private:
     void preparaContexto();
     void aplicaFoco();
 
+    // Editing, deleting and duplicating saved orders (UnitPedidoEdicao.cpp).
+    EdicaoPedido& edicao();
+
     std::unique_ptr<Ui::TFormPedido> ui;
     PaginaDadosPedido* m_dados;
     PaginaItensPedido* m_pagItens;
@@ -124,6 +134,7 @@ private:
     std::unique_ptr<TotaisPedido> m_totais;
     std::unique_ptr<GravacaoPedido> m_gravacao;
     std::unique_ptr<BrindesTrocas> m_brindes;
+    std::unique_ptr<EdicaoPedido> m_edicao;
     DataSource m_fonteBrindes;
     DataSource m_fonteTrocas;
     MemDataSet m_tabelas;
