@@ -309,7 +309,7 @@ bool EdicaoPedido::Exclui(qint64 id, const QString& status, const std::function<
         Mensagem(v.mensagem);
         return false;
     }
-    if (!Confirma(QString::fromUtf8(kMsgConfirmaExclusao), MsgDefault::No))
+    if (!messageSink()->ask(QStringLiteral("Atenção"), QString::fromUtf8(kMsgConfirmaExclusao), MsgDefault::No))
         return false;
     if (ocupado)
         ocupado();
