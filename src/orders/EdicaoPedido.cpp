@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "Session.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace {
@@ -141,6 +142,14 @@ bool EdicaoPedido::LePedido(qint64 id, PedidoListado& p)
 
 bool EdicaoPedido::EditaPedido(qint64 id)
 {
+    // A refused or failed edit leaves the screen as it was: the header of an order that was
+    // not moved must not sit over the working items of another.
+    const EstadoPedido antes = m_e;
+    bool editado = false;
+    const auto restaura = qScopeGuard([&] {
+        if (!editado)
+            m_e = antes;
+    });
     try {
         PedidoListado p;
         if (id <= 0 || !LePedido(id, p)) {
@@ -196,6 +205,7 @@ bool EdicaoPedido::EditaPedido(qint64 id)
         }
         m_e.DBLTransportadora = m_e.IdTransportadoraFob;
     }
+    editado = true;
     return true;
 }
 

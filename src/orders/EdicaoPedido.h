@@ -46,7 +46,8 @@ public:
     bool LePedido(qint64 id, PedidoListado& p);
 
     // Moves the order into the working tables and deletes it; the header comes into the
-    // state. True when it did; every refusal and failure has shown its message.
+    // state. True when it did; a refusal or failure has shown its message and left the
+    // state as it was.
     bool EditaPedido(qint64 id);
     // False when the customer or the order's list cannot be loaded (the message is shown).
     bool CarregaCabecalhoEdicao(const PedidoListado& p);

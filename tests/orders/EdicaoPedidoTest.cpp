@@ -271,6 +271,10 @@ TEST_F(EdicaoTest, AnOrderNotEditableIsRefusedAndLeftAsItWas)
         {"transmitted after the check", QStringLiteral("G"), true, kRefusaEdicao},
         {"not this representative's", QStringLiteral("G"), false, QStringLiteral("Erro ao editar pedido, tente novamente!")},
     };
+    // The order in progress is another customer's: its header stays.
+    e.EdCodigo = QStringLiteral("1005");
+    e.CodigoTabela = e.DbTabeladePrecos = 2;
+    e.EdDesconto = QStringLiteral("1,00");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const qint64 id = pedido(c.status);
@@ -290,6 +294,10 @@ TEST_F(EdicaoTest, AnOrderNotEditableIsRefusedAndLeftAsItWas)
             db.execute(QStringLiteral("update pedido set status = 'G' where id = :i"), {{"i", id}});
         }
         EXPECT_EQ(salvo(id), pedidoAntes) << "order unchanged";
+        EXPECT_EQ(e.EdCodigo, QStringLiteral("1005"));
+        EXPECT_EQ(e.DbTabeladePrecos, 2);
+        EXPECT_EQ(e.EdDesconto, QStringLiteral("1,00"));
+        EXPECT_EQ(e.IdPedidoEdicao, 0);
         EXPECT_EQ(trabalho(), antes) << "the order in progress unchanged";
     }
 }
@@ -322,6 +330,7 @@ TEST_F(EdicaoTest, ACopyThatFailsRollsBackAndKeepsTheOrder)
         EXPECT_EQ(recorder.entries.last().icon, MsgIcon::Error);
         EXPECT_EQ(salvo(id), pedidoAntes);
         EXPECT_EQ(trabalho(), antes);
+        EXPECT_EQ(e.EdCodigo, QString()) << "the header as it was";
         outra.execute(QStringLiteral("drop trigger if exists falha_temp_troca"));
         outra.execute(QString::fromUtf8(kProduto510));
         limpa();

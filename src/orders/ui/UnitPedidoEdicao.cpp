@@ -30,7 +30,7 @@ void TFormPedido::EditaPedido(qint64 id, const QString& status)
                 QApplication::restoreOverrideCursor();
         });
         const bool editado = edicao().EditaPedido(id);
-        // What the header took from the order stays, as it does after a refusal.
+        // The term and price lists were read again either way.
         preencheListas();
         mostraCabecalho();
         if (!editado)
