@@ -5,6 +5,7 @@
 #include "CabecalhoPedido.h"
 #include "ContextoPedido.h"
 #include "DataSet.h"
+#include "EdicaoPedido.h"
 #include "EntradaItem.h"
 #include "GravacaoPedido.h"
 #include "ImpressaoPedido.h"
@@ -65,6 +66,12 @@ public:
     // Id and status of the order list's current row; 0 and empty when there is none.
     qint64 pedidoSelecionado() const;
     QString statusSelecionado() const;
+
+    // The order list's "Editar", "Excluir" and "Duplicar Pedido" on the selected order
+    // (UnitPedidoEdicao.cpp): the whole flow with its questions and messages.
+    void EditaPedido(qint64 id, const QString& status);
+    void ExcluiPedido(qint64 id, const QString& status);
+    void DuplicaPedido(qint64 id, const QString& status);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -152,6 +159,8 @@ private:
     void ligaLista();
     // CalculaTotaisPedidos, once more on an error.
     void totaisDaLista();
+    // Editing, deleting and duplicating saved orders (UnitPedidoEdicao.cpp).
+    EdicaoPedido& edicao();
 
     std::unique_ptr<Ui::TFormPedido> ui;
     PaginaDadosPedido* m_dados;
@@ -176,6 +185,7 @@ private:
     ListaPedidos m_lista;
     DataSource m_fonteLista;
     TransmissaoPedidos m_transmissao;
+    std::unique_ptr<EdicaoPedido> m_edicao;
     DataSource m_fonteBrindes;
     DataSource m_fonteTrocas;
     ImpressaoPedido m_impressao;

@@ -37,6 +37,16 @@ void TFormPedido::ligaLista()
     connect(m_pagLista->EnviarPedidoIndividual1, &QAction::triggered, this, [this] {
         acao([this] { m_transmissao.EnviarPedidoIndividual(pedidoSelecionado(), statusSelecionado()); });
     });
+    // Edit, delete and duplicate act on the list's current order; with none there is nothing to do.
+    const auto naSelecionada = [this](void (TFormPedido::*fn)(qint64, const QString&)) {
+        return [this, fn] {
+            if (const qint64 id = pedidoSelecionado())
+                (this->*fn)(id, statusSelecionado());
+        };
+    };
+    connect(l.BitBtn5, &QPushButton::clicked, this, naSelecionada(&TFormPedido::EditaPedido));
+    connect(l.BitBtn4, &QPushButton::clicked, this, naSelecionada(&TFormPedido::ExcluiPedido));
+    connect(l.BitBtn18, &QPushButton::clicked, this, naSelecionada(&TFormPedido::DuplicaPedido));
     connect(l.BitBtn6, &QPushButton::clicked, this, [this] {
         close();
         while (QApplication::overrideCursor())

@@ -481,35 +481,41 @@ SELECT a.id, a.data_emissao AS DATA, b.razao_social AS RAZAO_SOCIAL, b.cnpj, c.d
 -- ImprimePedido (items)
 SELECT c.codigo_produto, MAX(d.produto) AS produto, SUM(c.quantidade) AS quantidade, SUM(c.quantidade * c.valor) / NULLIF(SUM(c.quantidade), 0) AS valor, SUM(c.quantidade * c.valor) AS totalItens, MAX(c.IPI) AS IPI, SUM(IFNULL(c.VlIpi, 0)) AS VlIpi, SUM(IFNULL(c.VlSubTributaria, 0)) AS VlSubTributaria, SUM(IFNULL(c.desconto, 0)) AS desconto, SUM((c.quantidade * c.valor) + IFNULL(c.VlIpi, 0) + IFNULL(c.VlSubTributaria, 0) - IFNULL(c.desconto, 0)) AS Liquido FROM itens_pedido c LEFT JOIN tabela d ON d.codigo_produto = c.codigo_produto AND d.id = c.tabela WHERE c.id_pedido = 900001 GROUP BY c.codigo_produto ORDER BY c.codigo_produto;
 
+-- EditaPedido
+SELECT a.id, a.status, a.id_cliente, (SELECT c.tabela FROM itens_pedido c WHERE c.id_pedido = a.id ORDER BY c.id LIMIT 1) AS tabela, a.codigo_prazo, a.email_nfe, a.observacao, a.codigo_pedido_fornecedor, a.desconto, a.tipo_pagamento, a.bonificado, a.i_doc, a.filial, a.EntregaDireta, a.FreteContaCliente, a.IsentaCustoPromotorPedido, a.IdTransportadoraFob, a.ObsCustoDescarga FROM pedido a WHERE a.id = 900001 AND a.id_representante = 1;
+
 -- CarregaCabecalhoEdicao
 select * from tabela where id = 1;
 
 -- CarregaCabecalhoEdicao
 select * from prazo where codigo = 21;
 
--- CarregaCabecalhoEdicao
-select * from prazo where ativo = 'S' ;
-
 -- EditaPedido
 START TRANSACTION;
 
--- CarregaItensEdicao
-SELECT c.codigo_produto, d.produto, d.un, c.quantidade, c.valor, c.verba, c.custo_fixo, c.porcentagem, c.p_comissao_subordinada, c.custo, c.icms, c.alic_credito_icms, c.pis, c.cofins, c.ir, c.csll, c.frete, c.promotor, c.p_desc_boleto, c.p_lucro, c.lucro, b.id, c.tabela, c.codigo_item_tabela, c.bonificado, c.BasePisCofins, c.PercRedBCIcms, c.UsaTTD, c.classificacaoFiscal, c.ipi, c.vlIpi, c.VlSubTributaria  FROM pedido a INNER JOIN representante b ON b.id = a.id_representante INNER JOIN itens_pedido c ON c.id_pedido = a.id INNER JOIN tabela d ON d.codigo_produto = c.codigo_produto AND d.id = c.tabela WHERE a.id = 900001 GROUP BY c.codigo_produto;
+-- EditaPedido
+SELECT a.id, (SELECT COUNT(*) FROM itens_pedido c WHERE c.id_pedido = a.id) AS itens, (SELECT COUNT(*) FROM troca t WHERE t.id_pedido = a.id) AS trocas, (SELECT COUNT(*) FROM brinde b WHERE b.id_pedido = a.id) AS brindes FROM pedido a WHERE a.id = 900001 AND a.id_representante = 1 AND a.status = 'G' FOR UPDATE;
+
+-- EditaPedido
+delete from temp_itens_pedido where id_representante = 1;
+
+-- EditaPedido
+delete from temp_troca where id_representante = 1;
+
+-- EditaPedido
+delete from temp_brinde where id_rep = 1;
 
 -- CarregaItensEdicao
-insert into temp_itens_pedido(CODIGO, PRODUTO, UN, QUANTIDADE, VALOR, VERBA, CUSTO_FIXO, P_COMISSAO, P_COMISSAO_SUBORDINADA, CUSTO, ICMS, ALIC_CREDITO_ICMS, PIS, COFINS, IR, CSLL, FRETE, PROMOTOR, P_DESC_BOLETO, P_LUCRO, JUROS ,LUCRO, ID_REPRESENTANTE, MARKUP, codigo_tabela, codigo_item_tabela, bonificado, BasePisCofins, PercRedBCIcms, UsaTTD, classificao_fiscal, IPI, Vlipi, VlSubTributaria)values (1001,'BISCOITO CREAM CRACKER VORTAN 400G','CX',10,112.9,13.451,9,3,0.5,58.4,17,0,1.65,7.6,1.2,1.08,2.5,2,0,6,0.8,0,1,51.03,1,1,0,930.347,0,0,19059020,0,0,0),(1006,'MACARRAO ESPAGUETE COM OVOS VORTAN 500G','FD',12,91.8,10.922,9,3,0.5,48,17,0,1.65,7.6,1.2,1.08,2.5,2,0,6,0.8,0,1,51.03,1,1,0,907.7544,0,0,19021100,0,0,0),(1013,'KETCHUP TRADICIONAL VORTAN 400G','CX',4,139.9,6.667,9,3,0.5,69.6,17,0,1.65,7.6,1.2,1.08,2.5,2,0,6,0.8,0,1,51.03,1,1,0,461.148,0,0,21032010,0,0,41.6441);
+insert into temp_itens_pedido (CODIGO, PRODUTO, UN, QUANTIDADE, VALOR, VERBA, CUSTO_FIXO, P_COMISSAO, P_COMISSAO_SUBORDINADA, CUSTO, ICMS, ALIC_CREDITO_ICMS, PIS, COFINS, IR, CSLL, FRETE, PROMOTOR, P_DESC_BOLETO, P_LUCRO, JUROS, LUCRO, ID_REPRESENTANTE, MARKUP, codigo_tabela, codigo_item_tabela, bonificado, BasePisCofins, PercRedBCIcms, UsaTTD, classificao_fiscal, IPI, Vlipi, VlSubTributaria) select c.codigo_produto, d.produto, IFNULL(d.un, ''), IFNULL(c.quantidade, 0), IFNULL(c.valor, 0), IFNULL(c.verba, 0), IFNULL(c.custo_fixo, 0), IFNULL(c.porcentagem, 0), IFNULL(c.p_comissao_subordinada, 0), IFNULL(c.custo, 0), IFNULL(c.icms, 0), IFNULL(c.alic_credito_icms, 0), IFNULL(c.pis, 0), IFNULL(c.cofins, 0), IFNULL(c.ir, 0), IFNULL(c.csll, 0), IFNULL(c.frete, 0), IFNULL(c.promotor, 0), IFNULL(c.p_desc_boleto, 0), IFNULL(c.p_lucro, 0), 2.5, IFNULL(c.lucro, 0), a.id_representante, IFNULL(c.custo_fixo, 0) + IFNULL(c.icms, 0) + IFNULL(c.alic_credito_icms, 0) + IFNULL(c.pis, 0) + IFNULL(c.cofins, 0) + IFNULL(c.ir, 0) + IFNULL(c.csll, 0) + IFNULL(c.frete, 0) + IFNULL(c.promotor, 0) + IFNULL(c.p_desc_boleto, 0) + IFNULL(c.p_lucro, 0) + IFNULL(c.porcentagem, 0), c.tabela, c.codigo_item_tabela, c.bonificado, IFNULL(c.BasePisCofins, 0), IFNULL(c.PercRedBCIcms, 0), IFNULL(c.UsaTTD, 0), c.classificacaoFiscal, IFNULL(c.ipi, 0), IFNULL(c.vlIpi, 0), IFNULL(c.VlSubTributaria, 0) from pedido a inner join itens_pedido c on c.id_pedido = a.id inner join tabela d on d.codigo_produto = c.codigo_produto and d.id = c.tabela where a.id = 900001 order by c.id;
 
 -- CarregaTrocasEdicao
-SELECT a.codigo_produto,b.produto, a.motivo_troca, a.quantidade FROM troca a LEFT JOIN tabela b ON b.codigo_produto = a.codigo_produto WHERE a.id_pedido = 900001 GROUP BY a.codigo_produto;
-
--- CarregaTrocasEdicao
-insert into temp_troca(codigo,produto,motivo,quantidade,id_representante) values (1005,'ROSQUINHA DE COCO VORTAN 300G',1,3,1);
+insert into temp_troca (codigo, produto, motivo, quantidade, id_representante) select a.codigo_produto, IFNULL((select b.produto from tabela b where b.codigo_produto = a.codigo_produto order by b.cod limit 1), ''), a.motivo_troca, IFNULL(a.quantidade, 0), 1 from troca a where a.id_pedido = 900001 order by a.id;
 
 -- CarregaBrindesEdicao
-SELECT a.codigo_produto, b.produto, a.quantidade, a.valor FROM brinde a LEFT JOIN tabela b ON b.codigo_produto = a.codigo_produto WHERE a.id_pedido = 900001 GROUP BY a.codigo_produto;
+insert into temp_brinde (id_rep, codigo_produto, produto, quantidade, valor, UsaTTD) select 1, a.codigo_produto, IFNULL((select b.produto from tabela b where b.codigo_produto = a.codigo_produto order by b.cod limit 1), ''), IFNULL(a.quantidade, 0), IFNULL(a.valor, 0), 0 from brinde a where a.id_pedido = 900001 order by a.id;
 
--- CarregaBrindesEdicao
-insert into temp_brinde(id_rep,codigo_produto,produto, quantidade,valor, UsaTTD) values (1,2001,'CANETA ESFEROGRAFICA VORTAN',20,2.31,0);
+-- ExcluiPedido
+delete from pedido where id = 900001 and id_representante = 1 and status = 'G';
 
 -- ExcluiPedido
 delete from troca where id_pedido = 900001;
@@ -520,34 +526,43 @@ delete from brinde where id_pedido = 900001;
 -- ExcluiPedido
 delete from itens_pedido where id_pedido = 900001;
 
--- ExcluiPedido
-delete from pedido where id = 900001;
-
 -- EditaPedido
 COMMIT;
+
+-- EditaPedido
+select count(*) from pedido where id = 900001;
 
 -- DuplicaPedido
 START TRANSACTION;
 
 -- DuplicaCabecalhoPedido
-select * from pedido a where a.id = 3;
+insert into pedido (id_cliente, total, desconto, liquido, tipo_pagamento, codigo_prazo, verba, comissao, porcentagem_comissao, observacao, codigo_pedido_fornecedor, calcula_st, bonificado, email_nfe, data_emissao, status, id_representante, i_doc, filial, isentacalverba, EntregaDireta, IsentaCustoPromotorPedido, FreteContaCliente, IdTransportadoraFob, TransportadoraFob, ManterPorcFrete, VlFreteFob, ObsCustoDescarga) select a.id_cliente, a.total, a.desconto, a.liquido, a.tipo_pagamento, a.codigo_prazo, a.verba, a.comissao, a.porcentagem_comissao, a.observacao, a.codigo_pedido_fornecedor, a.calcula_st, a.bonificado, a.email_nfe, a.data_emissao, 'G', a.id_representante, a.i_doc, a.filial, a.isentacalverba, a.EntregaDireta, a.IsentaCustoPromotorPedido, a.FreteContaCliente, a.IdTransportadoraFob, a.TransportadoraFob, a.ManterPorcFrete, a.VlFreteFob, a.ObsCustoDescarga from pedido a where a.id = 3 and a.id_representante = 1;
 
--- DuplicaCabecalhoPedido
-INSERT INTO pedido (id, id_cliente, total, desconto, liquido, tipo_pagamento, codigo_prazo, verba, comissao, porcentagem_comissao, observacao, codigo_pedido_fornecedor, calcula_st, bonificado, email_nfe, data_emissao, status, id_representante, i_doc, filial, isentacalverba) VALUES (900002, 2, 1934.5, 0, 1934.5, 2, 21, 23.21, 96.73, 5.0002, 'CONFERIR VALIDADE DOS PRODUTOS', NULL, 0, 0, 'nfe@boavizinhanca.com.br', '2025-06-02 00:00:00', 'G', 1, 0, 0, 0);
-
--- DuplicaItensPedido
-SELECT * FROM itens_pedido a WHERE a.id_pedido = 3;
+-- (the new id, as the client reads it from the insert)
+SET @copia = LAST_INSERT_ID();
 
 -- DuplicaItensPedido
-INSERT INTO itens_pedido (id_pedido, codigo_produto, tabela, quantidade, valor, valor_desconto, porcentagem, p_comissao_subordinada, verba, custo, custo_fixo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, promotor, desconto, p_desc_boleto, lucro, p_lucro, juros, codigo_item_tabela, bonificado) VALUES (900002, 1002, 1, 5, 124.9, 124.9, 5, 0.5, 7.49, 61.2, 9, 17, 0, 1.65, 7.6, 1.2, 1.08, 2.5, 2, 0, 0, 0, 10, 0.8, 3, 0);
-
--- DuplicaItensPedido
-INSERT INTO itens_pedido (id_pedido, codigo_produto, tabela, quantidade, valor, valor_desconto, porcentagem, p_comissao_subordinada, verba, custo, custo_fixo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, promotor, desconto, p_desc_boleto, lucro, p_lucro, juros, codigo_item_tabela, bonificado) VALUES (900002, 1003, 1, 4, 146.5, 146.5, 5, 0.5, 7.03, 72, 9, 17, 0, 1.65, 7.6, 1.2, 1.08, 2.5, 2, 0, 0, 0, 10, 0.8, 3, 0);
-
--- DuplicaItensPedido
-INSERT INTO itens_pedido (id_pedido, codigo_produto, tabela, quantidade, valor, valor_desconto, porcentagem, p_comissao_subordinada, verba, custo, custo_fixo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, promotor, desconto, p_desc_boleto, lucro, p_lucro, juros, codigo_item_tabela, bonificado) VALUES (900002, 1024, 1, 10, 72.4, 72.4, 5, 0.5, 8.69, 39, 9, 17, 0, 1.65, 7.6, 1.2, 1.08, 2.5, 0, 0, 0, 0, 10, 0.8, 3, 0);
+insert into itens_pedido (id_pedido, codigo_produto, tabela, quantidade, valor, valor_desconto, porcentagem, p_comissao_subordinada, verba, custo, custo_fixo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, promotor, desconto, p_desc_boleto, lucro, p_lucro, juros, codigo_item_tabela, bonificado, BasePisCofins, PercRedBCIcms, UsaTTD, classificacaoFiscal, ipi, vlIpi, VlSubTributaria) select @copia, a.codigo_produto, a.tabela, a.quantidade, a.valor, a.valor_desconto, a.porcentagem, a.p_comissao_subordinada, a.verba, a.custo, a.custo_fixo, a.icms, a.alic_credito_icms, a.pis, a.cofins, a.ir, a.csll, a.frete, a.promotor, a.desconto, a.p_desc_boleto, a.lucro, a.p_lucro, a.juros, a.codigo_item_tabela, IFNULL(a.bonificado, 0), a.BasePisCofins, a.PercRedBCIcms, a.UsaTTD, a.classificacaoFiscal, a.ipi, a.vlIpi, a.VlSubTributaria from itens_pedido a where a.id_pedido = 3 order by a.id;
 
 -- DuplicaPedido
+COMMIT;
+
+-- ExcluiPedido
+START TRANSACTION;
+
+-- ExcluiPedido
+delete from pedido where id = @copia and id_representante = 1 and status = 'G';
+
+-- ExcluiPedido
+delete from troca where id_pedido = @copia;
+
+-- ExcluiPedido
+delete from brinde where id_pedido = @copia;
+
+-- ExcluiPedido
+delete from itens_pedido where id_pedido = @copia;
+
+-- ExcluiPedido
 COMMIT;
 
 -- Timer2Timer

@@ -1,0 +1,85 @@
+// The order list's actions on a saved order: editing it, deleting it, duplicating it.
+#include "UnitPedido.h"
+
+#include "Messages.h"
+#include "ui_UnitPedido.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+EdicaoPedido& TFormPedido::edicao()
+{
+    if (!m_edicao)
+        m_edicao = std::make_unique<EdicaoPedido>(m_e, m_s, m_cabecalho, m_itens, m_db);
+    return *m_edicao;
+}
+
+void TFormPedido::EditaPedido(qint64 id, const QString& status)
+{
+    acao([this, id, status] {
+        const TVerificacao v = ValidaStatusEdicao(status);
+        if (!v.ok()) {
+            Mensagem(v.mensagem);
+            return;
+        }
+        lerItem();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bool ocupado = true;
+        const auto restaura = qScopeGuard([&] {
+            if (ocupado)
+                QApplication::restoreOverrideCursor();
+        });
+        const bool editado = edicao().EditaPedido(id);
+        // The term and price lists were read again either way.
+        preencheListas();
+        mostraCabecalho();
+        if (!editado)
+            return;
+        mostraDados();
+        mostraCabecalho();
+        BloqueiaCabecalho();
+        preparaContexto();
+        m_totais->SomaItens();
+        m_totais->RecalculaPedido();
+        mostraItem();
+        brindesTrocas([this] {
+            m_brindes->AtualizaBonificadoPorBrindes();
+            m_brindes->CarregaTempTroca();
+        });
+        // The saved order is gone: the list's totals leave it out.
+        CalculaTotaisPedidos();
+        QApplication::restoreOverrideCursor();
+        ocupado = false;
+        Mensagem(QString::fromUtf8(EdicaoPedido::kMsgEditado));
+    });
+}
+
+void TFormPedido::ExcluiPedido(qint64 id, const QString& status)
+{
+    acao([this, id, status] {
+        bool ocupado = false;
+        const auto restaura = qScopeGuard([&] {
+            if (ocupado)
+                QApplication::restoreOverrideCursor();
+        });
+        const bool excluido = edicao().Exclui(id, status, [&] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ocupado = true;
+        });
+        if (excluido)
+            CalculaTotaisPedidos();
+    });
+}
+
+void TFormPedido::DuplicaPedido(qint64 id, [[maybe_unused]] const QString& status)
+{
+    // Any order may be duplicated: the copy is saved ("G") whatever the original's status.
+    acao([this, id] {
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            edicao().DuplicaPedido(id);
+        }
+        CalculaTotaisPedidos();
+    });
+}
