@@ -2,6 +2,7 @@
 // and exchange messages, on the list alone and on the screen.
 #include "PedidoFixture.h"
 
+#include "EdicaoPedido.h"
 #include "ListaPedidos.h"
 #include "MessageRecorder.h"
 #include "UnitPedido.h"
@@ -297,4 +298,39 @@ TEST_F(ListaTelaTest, ClickingMarksShowsTheirRowsAndTotalsRereadTheList)
     paginas->setCurrentWidget(tela->findChild<QWidget*>(QStringLiteral("TabSheet2")));
     paginas->setCurrentWidget(tela->findChild<QWidget*>(QStringLiteral("TabSheet1")));
     EXPECT_EQ(grade->model()->rowCount(), 4);
+}
+
+TEST_F(ListaTelaTest, EditDeleteAndDuplicateActOnTheCurrentOrder)
+{
+    MessageRecorder recorder;
+    const auto seleciona = [this](qint64 id) {
+        grade->setCurrentIndex(celula(id, QStringLiteral("Cliente")));
+        ASSERT_EQ(tela->pedidoSelecionado(), id);
+    };
+    const auto botao = [this](const char* nome) { tela->findChild<QPushButton*>(QString::fromLatin1(nome))->click(); };
+    const auto status = [this](qint64 id) {
+        return db.scalar(QStringLiteral("select ifnull(max(status), '-') from pedido where id = :i"), {{"i", id}})
+            .toString();
+    };
+
+    seleciona(4102);
+    botao("BitBtn5");
+    EXPECT_EQ(recorder.last(), QString::fromUtf8(EdicaoPedido::kMsgNaoEditavel));
+    botao("BitBtn4");
+    EXPECT_EQ(status(4102), QStringLiteral("E")) << "a transmitted order stays";
+
+    // The copy of a transmitted order is a saved one, listed at once; deleting it asks first.
+    botao("BitBtn18");
+    const qint64 copia = db.scalar(QStringLiteral("select max(id) from pedido where id_representante = 41")).toLongLong();
+    ASSERT_GT(copia, 4107);
+    EXPECT_EQ(status(copia), QStringLiteral("G"));
+    ASSERT_GE(linha(copia), 0);
+    seleciona(copia);
+    recorder.clear();
+    recorder.answers.enqueue(true);
+    botao("BitBtn4");
+    EXPECT_EQ(recorder.texts().value(0), QString::fromUtf8(EdicaoPedido::kMsgConfirmaExclusao));
+    EXPECT_EQ(status(copia), QStringLiteral("-"));
+    EXPECT_EQ(linha(copia), -1);
+    db.execute(QStringLiteral("delete from itens_pedido where id_pedido = :i"), {{"i", copia}});
 }
