@@ -324,3 +324,60 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
         EXPECT_EQ(totais["VerbaBrindes"].toDouble(), verbaBrindes);
     }
 }
+
+TEST_F(PedidoCliTest, RefusalsExitTwoWithTheReasonAndNothingOnStandardOutput)
+{
+    struct Caso {
+        const char* entrada;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {R"({"codigoRep": 7, "Cliente": 1001)", "malformed JSON"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Filial": 1})", "unknown key Filial"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1, "Preco": 2}]})",
+         "Itens: unknown key Preco"},
+        {R"({"codigoRep": 7, "Cliente": "1001"})", "Cliente must be an integer"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": "2"}]})",
+         "Quantidade must be a number"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Bonificado": 1})", "Bonificado must be true or false"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Trocas": [{"Codigo": 1201, "Motivo": 4, "Quantidade": 1}]})",
+         "Motivo must be 1, 2 or 3"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Tabela": 2})", "list 2 is not one of the representative's lists"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Tabela": 3})", "the customer's list is fixed to 1, not 3"},
+        // What the screen refuses, with its own message.
+        {R"({"codigoRep": 7, "Cliente": 1001, "Prazo": 2})", "Pedido não pode ser gravado pois não possui itens digitados!"},
+        {R"({"codigoRep": 7, "Cliente": 4242, "Itens": [{"Codigo": 503, "Quantidade": 1}]})", "Código inválido, veririque!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 2.25}]})",
+         "Quantidade para este produto não pode ser fracionada, verifique!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}, {"Codigo": 503, "Quantidade": 2}]})",
+         "Erro de item duplicado"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Brindes": [{"Codigo": 509, "Quantidade": 1}]})",
+         "Não é possível incluir itens que não são da Família de Brindes!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Brindes": [{"Codigo": 506, "Quantidade": 0}]})",
+         "Quantidade inválida, verifique!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Trocas": [{"Codigo": 1201, "Motivo": 1, "Quantidade": 1.5}]})",
+         "'1,5' is not a valid integer value"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Trocas": [{"Codigo": 503, "Motivo": 1, "Quantidade": 1}]})",
+         "Código da troca inválido, verifique!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        const Execucao run = rodaCli({QStringLiteral("--config"), config, QStringLiteral("pedido")}, c.entrada);
+        EXPECT_EQ(run.codigo, 2);
+        EXPECT_TRUE(run.saida.isEmpty()) << run.saida.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.erro).contains(QString::fromUtf8(c.motivo))) << run.erro.toStdString();
+    }
+    // No server where the settings point.
+    ConnectionProfile p = unreachableProfile(s_db->profile());
+    const QString fora = dir.filePath(QStringLiteral("fora.ini"));
+    {
+        QSettings s(fora, QSettings::IniFormat);
+        writeProfile(s, "main", p);
+    }
+    const Execucao run = rodaCli({QStringLiteral("--config"), fora, QStringLiteral("pedido")},
+                                 R"({"codigoRep": 7, "Cliente": 1001})");
+    EXPECT_EQ(run.codigo, 2);
+    EXPECT_TRUE(run.saida.isEmpty());
+    EXPECT_TRUE(run.erro.contains("database: ")) << run.erro.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_itens_pedido")).toInt(), 0) << "nothing written";
+}
