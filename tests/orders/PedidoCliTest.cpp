@@ -107,6 +107,15 @@ T* acha(QWidget& tela, const char* nome)
     return achado;
 }
 
+// A check box tabbed to and ticked with the space bar.
+void marca(QWidget& tela, const char* nome)
+{
+    QCheckBox* caixa = acha<QCheckBox>(tela, nome);
+    caixa->setFocus();
+    QTest::keyClick(caixa, Qt::Key_Space);
+    EXPECT_TRUE(caixa->isChecked()) << nome;
+}
+
 QByteArray entradaJson(const Caso& c)
 {
     QJsonObject o{{"codigoRep", 7}, {"Cliente", c.cliente}, {"Prazo", c.prazo}};
@@ -188,6 +197,8 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
          .itens = {{501, 4}, {503, 1}}, .desconto = 5},
         {.nome = "final consumer with ST, promoter exempt", .cliente = 1016, .tabela = 1, .isenta = true,
          .itens = {{501, 2}, {503, 2, 3}}},
+        {.nome = "bonus order", .cliente = 1004, .tabela = 1, .prazo = 1, .bonificado = true,
+         .itens = {{503, 2}, {501, 1}}},
         {.nome = "customer freight with ST", .cliente = 1007, .tabela = 1, .transportadora = 14,
          .itens = {{501, 3}, {507, 2}}, .desconto = 3.3},
     };
@@ -209,10 +220,6 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
         auto foco = [] { return QApplication::focusWidget(); };
         acha<QTabWidget>(tela, "PageControl1")->setCurrentWidget(acha<QWidget>(tela, "TabSheet2"));
-        // The bonus box first: leaving the customer code reads it.
-        if (c.bonificado)
-            QTest::mouseClick(acha<QCheckBox>(tela, "cbBonificado"), Qt::LeftButton);
-        acha(tela, "EdCodigo")->setFocus();
         QTest::keyClicks(foco(), QString::number(c.cliente));
         QTest::keyClick(foco(), Qt::Key_Tab);
         acha<QComboBox>(tela, "DbPrazo")->hidePopup();
@@ -223,14 +230,16 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
             emit lista->activated(lista->currentIndex());
         }
         acha<TNDBLookupComboBox>(tela, "DbPrazo")->setKeyValue(c.prazo);
+        if (c.bonificado)
+            marca(tela, "cbBonificado");
         acha<QComboBox>(tela, "CbFormaPagamento")
             ->setCurrentText(c.bonificado ? QStringLiteral("Sem Pagamento") : QStringLiteral("Boleto"));
         if (c.isenta)
-            QTest::mouseClick(acha<QCheckBox>(tela, "CBIsentarCustoPromotorPedido"), Qt::LeftButton);
+            marca(tela, "CBIsentarCustoPromotorPedido");
         if (c.entregaDireta)
-            QTest::mouseClick(acha<QCheckBox>(tela, "CBEntregaDireta"), Qt::LeftButton);
+            marca(tela, "CBEntregaDireta");
         if (c.transportadora) {
-            QTest::mouseClick(acha<QCheckBox>(tela, "CBFreteContaCliente"), Qt::LeftButton);
+            marca(tela, "CBFreteContaCliente");
             acha<TNDBLookupComboBox>(tela, "DBLTransportadora")->setKeyValue(c.transportadora);
         }
         acha<QTabWidget>(tela, "PageControl2")->setCurrentWidget(acha<QWidget>(tela, "TsItens"));
