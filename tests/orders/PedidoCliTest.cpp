@@ -376,6 +376,16 @@ TEST_F(PedidoCliTest, RefusalsExitTwoWithTheReasonAndNothingOnStandardOutput)
         EXPECT_TRUE(run.saida.isEmpty()) << run.saida.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.erro).contains(QString::fromUtf8(c.motivo))) << run.erro.toStdString();
     }
+    // A pricing that aborts silently after its message (no interstate rate to ES): as `preco`
+    // does, the answer is only the messages, marked aborted.
+    const Execucao abortado = rodaCli({QStringLiteral("--config"), config, QStringLiteral("pedido")},
+                                      R"({"codigoRep": 7, "Cliente": 1018, "Tabela": 1, "Itens": [{"Codigo": 501, "Quantidade": 1}]})");
+    ASSERT_EQ(abortado.codigo, 0) << abortado.erro.toStdString();
+    EXPECT_EQ(abortado.json().keys(), (QStringList{"Abortado", "Mensagens"}));
+    EXPECT_TRUE(abortado.json()["Abortado"].toBool());
+    EXPECT_EQ(abortado.json()["Mensagens"].toArray().last().toString(),
+              QString::fromUtf8("Erro Função RetAlIcms, Aliquota ICms não encontrado"));
+
     // No server where the settings point.
     ConnectionProfile p = unreachableProfile(s_db->profile());
     const QString fora = dir.filePath(QStringLiteral("fora.ini"));
