@@ -16,9 +16,11 @@
 #include "Udm.h"
 
 #include <QJsonArray>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
 #include <optional>
 
 using namespace cli;
@@ -66,9 +68,10 @@ void exigeNivel(const char* nome, int nivel)
         throw EntradaInvalida(QStringLiteral("%1 must be a level 1 to 4").arg(QLatin1String(nome)));
 }
 
-// A list of objects, each read by `le` with the keys it binds.
+// A list of objects, each read with the keys `campos` binds; `lido` sees each object read.
 template <class T>
-QList<T> lista(QJsonObject& objeto, const char* nome, const std::function<void(Campos&, T&)>& campos)
+QList<T> lista(QJsonObject& objeto, const char* nome, const std::function<void(Campos&, T&)>& campos,
+               const std::function<void(T&, const QJsonObject&)>& lido = {})
 {
     QList<T> out;
     const QJsonValue v = objeto.take(QLatin1String(nome));
@@ -87,6 +90,8 @@ QList<T> lista(QJsonObject& objeto, const char* nome, const std::function<void(C
         } catch (const EntradaInvalida& e) {
             throw EntradaInvalida(QStringLiteral("%1: %2").arg(QLatin1String(nome), QString::fromStdString(e.what())));
         }
+        if (lido)
+            lido(t, o.toObject());
         out << t;
     }
     return out;
@@ -95,13 +100,19 @@ QList<T> lista(QJsonObject& objeto, const char* nome, const std::function<void(C
 Entrada leEntrada(QJsonObject objeto)
 {
     Entrada e;
-    // An item's Valor is checked here and taken by lePrecos: absent, the screen's price stays.
-    e.Itens = lista<Item>(objeto, "Itens", [](Campos& c, Item& i) {
-        c.inteiro("Codigo", i.Codigo);
-        c.real("Quantidade", i.Quantidade);
-        c.real("Valor", i.valorLido);
-        c.inteiro("Nivel", i.Nivel);
-    });
+    // Without Valor the item keeps the price the screen shows.
+    e.Itens = lista<Item>(
+        objeto, "Itens",
+        [](Campos& c, Item& i) {
+            c.inteiro("Codigo", i.Codigo);
+            c.real("Quantidade", i.Quantidade);
+            c.real("Valor", i.valorLido);
+            c.inteiro("Nivel", i.Nivel);
+        },
+        [](Item& i, const QJsonObject& o) {
+            if (o.contains(QStringLiteral("Valor")))
+                i.Valor = i.valorLido;
+        });
     Campos c;
     c.inteiro("codigoRep", e.codigoRep);
     c.inteiro("Cliente", e.Cliente);
@@ -152,17 +163,6 @@ Entrada leEntrada(QJsonObject objeto)
     return e;
 }
 
-// The item prices are read from the JSON again: an absent Valor is the price the screen shows.
-void lePrecos(const QJsonObject& objeto, QList<Item>& itens)
-{
-    const QJsonArray a = objeto.value(QStringLiteral("Itens")).toArray();
-    for (qsizetype n = 0; n < a.size() && n < itens.size(); ++n) {
-        const QJsonValue v = a[n].toObject().value(QStringLiteral("Valor"));
-        if (!v.isUndefined())
-            itens[n].Valor = itens[n].valorLido;
-    }
-}
-
 // A number as the representative types it into a box.
 QString digitado(double v) { return FloatToStr(v); }
 
@@ -200,8 +200,7 @@ Saida linha(const QVariantMap& l, const QStringList& colunas)
 
 QByteArray ComandoPedido(const QJsonObject& objeto)
 {
-    Entrada e = leEntrada(objeto);
-    lePrecos(objeto, e.Itens);
+    const Entrada e = leEntrada(objeto);
     Database& db = dm->MyConnection1;
     db.open();
 
