@@ -328,7 +328,7 @@ TEST_F(GravacaoTest, AnOrderBelowTheDirectDeliveryMinimumIsSavedAfterTheWarning)
     EXPECT_EQ(recorder.last(), kGravado);
 }
 
-TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostKeepsAllOrNothingAndARetryNeverSavesTwice)
+TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostKeepsTheWholeOrderAndARetryNeverSavesItTwice)
 {
     // The client's link runs through a proxy that forwards the COMMIT and drops its answer.
     LatencyProxy proxy(s_db->profile().host, quint16(s_db->profile().port), 0, LatencyProxy::Mode::LoseCommitAnswer);
@@ -350,23 +350,20 @@ TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostKeepsAllOrNothingAndARetryNeverSave
         EXPECT_FALSE(p.gravacao.Grava()) << "the answer never came";
         EXPECT_NE(recorder.last(), kGravado);
     }
-    // The server kept the transaction whole: the order and its rows, the working rows gone.
-    const int depois = pedidos();
-    ASSERT_TRUE(depois == antes || depois == antes + 1);
+    // The server answers a COMMIT only once it is done: the whole order is there, and the
+    // working rows, emptied in the same transaction, are gone.
+    ASSERT_EQ(pedidos(), antes + 1);
     const qint64 id = db.scalar(QStringLiteral("select max(id) from pedido where id_representante = 7")).toLongLong();
-    if (depois == antes + 1) {
-        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from itens_pedido where id_pedido = :i"), {{"i", id}}).toInt(), 2);
-        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from brinde where id_pedido = :i"), {{"i", id}}).toInt(), 1);
-        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from troca where id_pedido = :i"), {{"i", id}}).toInt(), 1);
-        EXPECT_TRUE(trabalho().isEmpty());
-    } else {
-        EXPECT_EQ(trabalho().size(), 4) << "nothing kept: the working rows stay";
-    }
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from itens_pedido where id_pedido = :i"), {{"i", id}}).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from brinde where id_pedido = :i"), {{"i", id}}).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from troca where id_pedido = :i"), {{"i", id}}).toInt(), 1);
+    EXPECT_TRUE(trabalho().isEmpty());
+    EXPECT_EQ(p.e.EdCodigo, QStringLiteral("1001")) << "the screen still shows the order it could not confirm";
 
     // The representative presses "Gravar" again, with a link that works: never a second order.
     MessageRecorder recorder;
     Pedido outra(db, sessao, p.e);
-    outra.gravacao.Grava();
-    outra.gravacao.Grava();
+    EXPECT_FALSE(outra.gravacao.Grava());
+    EXPECT_EQ(recorder.last(), QString::fromUtf8(GravacaoPedido::kMsgSemItens));
     EXPECT_EQ(pedidos(), antes + 1) << recorder.texts().join(u'|').toStdString();
 }
