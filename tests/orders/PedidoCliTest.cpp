@@ -193,13 +193,13 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
          .desconto = 10,
          .brindes = {{506, 2}},
          .trocas = {{1201, 3}}},
-        {.nome = "free zone with ST: the discount is dropped", .cliente = 1009, .tabela = 1,
-         .itens = {{501, 4}, {503, 1}}, .desconto = 5},
+        {.nome = "free zone with ST and customer freight: the discount is dropped", .cliente = 1009, .tabela = 1,
+         .transportadora = 1, .itens = {{501, 4}, {503, 1}}, .desconto = 5},
         {.nome = "final consumer with ST, promoter exempt", .cliente = 1016, .tabela = 1, .isenta = true,
          .itens = {{501, 2}, {503, 2, 3}}},
         {.nome = "bonus order", .cliente = 1004, .tabela = 1, .prazo = 1, .bonificado = true,
          .itens = {{503, 2}, {501, 1}}},
-        {.nome = "customer freight with ST", .cliente = 1007, .tabela = 1, .transportadora = 14,
+        {.nome = "customer freight without a freight table, ST", .cliente = 1007, .tabela = 1, .transportadora = 14,
          .itens = {{501, 3}, {507, 2}}, .desconto = 3.3},
     };
     for (const Caso& c : casos) {
@@ -298,6 +298,8 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
         }
         QTest::mouseClick(acha<QPushButton>(tela, "btnAtualizarTotais"), Qt::LeftButton);
         const QJsonObject totais = cli["Totais"].toObject();
+        if (c.cliente == 1009)
+            EXPECT_GT(totais["EdValorFreteFob"].toDouble(), 0) << "the customer's freight table prices it";
         for (const char* caixa : {"EdValorProdutos", "EdDesconto", "EdVerba", "DBComissao", "EdPromotor", "EdJuros",
                                   "EdDescontoBoleto", "EdImpostos", "EdTotalST", "EdTotalIPI", "EdValorTotal",
                                   "EdPeso", "EdVolume", "EdValorFreteFob", "EdPercFreteFob"})
