@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 constexpr int kHeader = 4;                  // 3 bytes of length, 1 of sequence number
@@ -119,6 +120,20 @@ struct LatencyProxy::Server : QTcpServer {
             toServer = HoldAfterHandshake();
         } else if (mode == Mode::StripTls) {
             toClient = [done = false](QByteArray& chunk) mutable { return stripTls(chunk, done); };
+        } else if (mode == Mode::LoseCommitAnswer) {
+            auto commit = std::make_shared<bool>(false);
+            toServer = [commit](QByteArray& chunk) {
+                // COM_QUERY (3) with the text COMMIT, in the plain protocol.
+                if (chunk.contains(QByteArray("\x03" "COMMIT", 7)))
+                    *commit = true;
+                return true;
+            };
+            toClient = [commit, client](QByteArray&) {
+                if (!*commit)
+                    return true;
+                QMetaObject::invokeMethod(client, [client] { client->abort(); }, Qt::QueuedConnection);
+                return false;
+            };
         }
         new DelayedPipe(client, upstream, delay, toServer);
         new DelayedPipe(upstream, client, delay, toClient);

@@ -11,10 +11,12 @@
 //   Stall     passes the handshake, then holds every packet for good, as a router or VPN
 //             that stops answering;
 //   StripTls  clears the TLS capability from the server's greeting, as someone in the middle
-//             who wants the session in the clear.
+//             who wants the session in the clear;
+//   LoseCommitAnswer  passes a COMMIT to the server, then drops the link instead of its
+//             answer: the client cannot know whether the transaction was kept.
 class LatencyProxy {
 public:
-    enum class Mode { Delay, Stall, StripTls };
+    enum class Mode { Delay, Stall, StripTls, LoseCommitAnswer };
 
     LatencyProxy(QString targetHost, quint16 targetPort, int delayMs, Mode mode = Mode::Delay);
     ~LatencyProxy();

@@ -18,6 +18,12 @@ public:
     explicit CalculoInvalido(const QString& motivo) : std::runtime_error(motivo.toStdString()) {}
 };
 
+// A step the order screen refuses; the reason is the message it shows.
+class Recusado : public std::runtime_error {
+public:
+    explicit Recusado(const QString& motivo) : std::runtime_error(motivo.toStdString()) {}
+};
+
 // The pricing commands of vortan-cli: one JSON object in, one JSON object out.
 // They throw EntradaInvalida for bad input, CalculoInvalido for a result that is not a
 // finite number and DbError when the database fails.
@@ -33,3 +39,8 @@ QByteArray ComandoFrete(const QJsonObject& entrada);
 enum class SaidaTabela { Json, Csv, Planilha };
 QByteArray ComandoTabela(const QJsonObject& entrada, SaidaTabela saida = SaidaTabela::Json,
                          const QString& planilha = {});
+
+// "pedido": an order typed and saved as on the order screen, on working rows held in memory:
+// nothing is written. Answers with the rows the save would write and the total boxes.
+// A step the screen refuses throws Recusado.
+QByteArray ComandoPedido(const QJsonObject& entrada);

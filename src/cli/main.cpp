@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kUso =
     "usage: vortan-cli --config FILE preco|st|frete   (one JSON object on standard input)\n"
     "       vortan-cli --config FILE tabela [--csv | --xlsx FILE]\n"
+    "       vortan-cli --config FILE pedido   (one JSON object on standard input)\n"
     "       vortan-cli --version";
 
 int falha(const QString& motivo)
@@ -81,7 +82,7 @@ int main(int argc, char* argv[])
             return falha(QStringLiteral("one command only\n") + QLatin1String(kUso));
         comando = args[i];
     }
-    const QStringList comandos{"preco", "st", "frete", "tabela"};
+    const QStringList comandos{"preco", "st", "frete", "tabela", "pedido"};
     if (!comandos.contains(comando) || (opcoes && comando != QLatin1String("tabela")))
         return falha(QLatin1String(kUso));
 
@@ -105,6 +106,8 @@ int main(int argc, char* argv[])
         } ativo(&modulo);
         if (comando == QLatin1String("tabela"))
             return escreve(ComandoTabela(objeto, saidaTabela, planilha), saidaTabela != SaidaTabela::Csv);
+        if (comando == QLatin1String("pedido"))
+            return escreve(ComandoPedido(objeto));
         const QByteArray saida = comando == QLatin1String("frete") ? ComandoFrete(objeto)
                                  : comando == QLatin1String("preco") ? ComandoPreco(objeto)
                                                                      : ComandoSt(objeto);
@@ -113,6 +116,8 @@ int main(int argc, char* argv[])
         return falha(QStringLiteral("invalid input: ") + QString::fromStdString(e.what()));
     } catch (const CalculoInvalido& e) {
         return falha(QStringLiteral("calculation failed: ") + QString::fromStdString(e.what()));
+    } catch (const Recusado& e) {
+        return falha(QStringLiteral("refused: ") + QString::fromStdString(e.what()));
     } catch (const DbError& e) {
         return falha(QStringLiteral("database: ") + e.text());
     }

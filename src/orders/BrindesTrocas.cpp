@@ -48,8 +48,9 @@ TVerificacao ValidaFamiliaBrinde(const QString& familia)
     return {QString::fromUtf8("Não é possível incluir itens que não são da Família de Brindes!"), {}};
 }
 
-BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db)
-    : m_e(estado), m_s(sessao), m_preco(preco), m_db(db), m_calculo(preco.contexto().lookups())
+BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
+                             bool emMemoria)
+    : m_e(estado), m_s(sessao), m_preco(preco), m_db(db), m_calculo(preco.contexto().lookups()), m_emMemoria(emMemoria)
 {
     m_brindes.Connection = &db;
     m_brindes.SetText(kSqlBrindes);
@@ -67,6 +68,13 @@ const QStringList& BrindesTrocas::motivosTroca()
 
 void BrindesTrocas::AtualizaBonificadoPorBrindes()
 {
+    if (m_emMemoria) {
+        if (!m_memBrindes.prontas())
+            m_memBrindes.colunas(m_db, QStringLiteral("temp_brinde"));
+        m_memBrindes.reabre();
+        m_e.cbBonificadoHabilitado = m_memBrindes.linhas() == 0;
+        return;
+    }
     for (int tentativa = 0; tentativa < 2; ++tentativa) {
         try {
             m_brindes.Abre(m_db, kSqlBrindes, {{"i", m_s.codigoRep}});
@@ -79,16 +87,23 @@ void BrindesTrocas::AtualizaBonificadoPorBrindes()
     }
 }
 
-void BrindesTrocas::CarregaTempTroca() { m_trocas.Abre(m_db, kSqlTrocas, {{"i", m_s.codigoRep}}); }
+void BrindesTrocas::CarregaTempTroca()
+{
+    if (!m_emMemoria)
+        return m_trocas.Abre(m_db, kSqlTrocas, {{"i", m_s.codigoRep}});
+    if (!m_memTrocas.prontas())
+        m_memTrocas.colunas(m_db, QStringLiteral("temp_troca"));
+    m_memTrocas.reabre();
+}
 
 void BrindesTrocas::CarregaBrinde()
 {
     const qint64 codigo = m_e.EdBrindeCodigo.trimmed().toLongLong();
-    if (!m_brindes.Active())
+    if (!brindes().Active())
         AtualizaBonificadoPorBrindes();
     // The working gifts in memory are those of the representative, read on each change.
-    for (int r = 0; r < m_brindes.RecordCount(); ++r) {
-        if (m_brindes.Value(r, QStringLiteral("codigo_produto")).toLongLong() == codigo) {
+    for (int r = 0; r < brindes().RecordCount(); ++r) {
+        if (brindes().Value(r, QStringLiteral("codigo_produto")).toLongLong() == codigo) {
             Mensagem(QString::fromUtf8(kMsgDuplicado));
             m_e.EdBrindeCodigo.clear();
             m_e.foco = QStringLiteral("EdBrindeCodigo");
@@ -189,11 +204,23 @@ bool BrindesTrocas::InsereBrinde()
         return false;
     }
     try {
-        m_db.execute(kSqlInsereBrinde, {{"rep", m_s.codigoRep},
-                                        {"codigo", m_e.EdBrindeCodigo.trimmed().toLongLong()},
-                                        {"produto", m_e.EdBrindeProduto},
-                                        {"quantidade", quantidade},
-                                        {"valor", NumeroCaixa(m_e.EdBrindeValor)}});
+        const SqlParams p{{"rep", m_s.codigoRep},
+                          {"codigo", m_e.EdBrindeCodigo.trimmed().toLongLong()},
+                          {"produto", m_e.EdBrindeProduto},
+                          {"quantidade", quantidade},
+                          {"valor", NumeroCaixa(m_e.EdBrindeValor)}};
+        if (m_emMemoria) {
+            if (!m_memBrindes.prontas())
+                m_memBrindes.colunas(m_db, QStringLiteral("temp_brinde"));
+            m_memBrindes.insere({{"id_rep", p["rep"]},
+                                 {"codigo_produto", p["codigo"]},
+                                 {"produto", p["produto"]},
+                                 {"quantidade", p["quantidade"]},
+                                 {"valor", p["valor"]},
+                                 {"UsaTTD", 0}});
+        } else {
+            m_db.execute(kSqlInsereBrinde, p);
+        }
         m_e.foco = QStringLiteral("EdBrindeCodigo");
         return true;
     } catch (const DbError& e) {
@@ -214,7 +241,10 @@ bool BrindesTrocas::ExcluiBrindeDigitado(qint64 id)
 {
     if (!Confirma(QStringLiteral("Deseja excluir este brinde?")))
         return false;
-    m_db.execute(kSqlExcluiBrinde, {{"i", id}});
+    if (m_emMemoria)
+        m_memBrindes.exclui(id);
+    else
+        m_db.execute(kSqlExcluiBrinde, {{"i", id}});
     AtualizaBonificadoPorBrindes();
     return true;
 }
@@ -270,11 +300,22 @@ void BrindesTrocas::InsereTroca()
         return;
     }
     try {
-        m_db.execute(kSqlInsereTroca, {{"codigo", m_e.EdTrocaCodigo.trimmed().toLongLong()},
-                                       {"produto", m_e.EdTrocaProduto},
-                                       {"motivo", m_e.CbTrocaMotivo + 1},
-                                       {"quantidade", quantidade},
-                                       {"rep", m_s.codigoRep}});
+        const SqlParams p{{"codigo", m_e.EdTrocaCodigo.trimmed().toLongLong()},
+                          {"produto", m_e.EdTrocaProduto},
+                          {"motivo", m_e.CbTrocaMotivo + 1},
+                          {"quantidade", quantidade},
+                          {"rep", m_s.codigoRep}};
+        if (m_emMemoria) {
+            if (!m_memTrocas.prontas())
+                m_memTrocas.colunas(m_db, QStringLiteral("temp_troca"));
+            m_memTrocas.insere({{"codigo", p["codigo"]},
+                                {"produto", p["produto"]},
+                                {"motivo", p["motivo"]},
+                                {"quantidade", p["quantidade"]},
+                                {"id_representante", p["rep"]}});
+        } else {
+            m_db.execute(kSqlInsereTroca, p);
+        }
         m_e.EdTrocaCodigo.clear();
         m_e.EdTrocaProduto.clear();
         m_e.EdTrocaQuantidade.clear();
@@ -290,7 +331,10 @@ bool BrindesTrocas::ExcluiTroca(qint64 id)
     if (!Confirma(QStringLiteral("Deseja excluir este iten?"), MsgDefault::No))
         return false;
     try {
-        m_db.execute(kSqlExcluiTroca, {{"i", id}});
+        if (m_emMemoria)
+            m_memTrocas.exclui(id);
+        else
+            m_db.execute(kSqlExcluiTroca, {{"i", id}});
         CarregaTempTroca();
         return true;
     } catch (const DbError& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "ItensTemp.h"
 #include "Pedido.h"
 #include "PrecoItem.h"
 
@@ -10,13 +11,14 @@ struct Sessao;
 TVerificacao ValidaFamiliaBrinde(const QString& familia);
 
 // Gifts and product exchanges of the order being typed, on the representative's working
-// tables. The gift's product and price come from the order's loaded context.
+// tables (or, `emMemoria`, on rows that never reach the database). The gift's product and
+// price come from the order's loaded context.
 class BrindesTrocas {
 public:
-    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db);
+    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db, bool emMemoria = false);
 
-    Query& brindes() { return m_brindes; }
-    Query& trocas() { return m_trocas; }
+    DataSet& brindes() { return m_emMemoria ? m_memBrindes.dados() : static_cast<DataSet&>(m_brindes); }
+    DataSet& trocas() { return m_emMemoria ? m_memTrocas.dados() : static_cast<DataSet&>(m_trocas); }
 
     // Reopens the working gifts; a bonus order is offered only without them.
     void AtualizaBonificadoPorBrindes();
@@ -51,4 +53,7 @@ private:
     TPrecoVenda m_calculo;
     Query m_brindes;
     Query m_trocas;
+    bool m_emMemoria;
+    LinhasMemoria m_memBrindes;
+    LinhasMemoria m_memTrocas;
 };

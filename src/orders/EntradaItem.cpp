@@ -283,7 +283,7 @@ bool EntradaItem::ExcluiItem(qint64 id)
 
 bool EntradaItem::MarcaItemBonificado(int registro)
 {
-    Query& q = m_itens.itens();
+    DataSet& q = m_itens.itens();
     const QString marca = q.Value(registro, QStringLiteral("BONIFICADO")).toString();
     if (!marca.isEmpty() && marca != u"X")
         return false;

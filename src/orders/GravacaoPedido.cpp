@@ -1,5 +1,6 @@
 #include "GravacaoPedido.h"
 
+#include "BrindesTrocas.h"
 #include "Database.h"
 #include "Formato.h"
 #include "Messages.h"
@@ -9,6 +10,7 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,21 +68,22 @@ GravacaoPedido::GravacaoPedido(EstadoPedido& estado, const Sessao& sessao, Cabec
 
 bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
 {
+    const bool memoria = m_itens.emMemoria();
     try {
-        if (!passa(ValidaPedidoMinimo(m_e, m_s, NumeroCaixa(m_e.EdValorTotal)), m_e))
+        if (!memoria && !passa(ValidaPedidoMinimo(m_e, m_s, NumeroCaixa(m_e.EdValorTotal)), m_e))
             return false;
-        if (m_e.CBFreteContaCliente && m_e.DBLTransportadora <= 0) {
+        if (!memoria && m_e.CBFreteContaCliente && m_e.DBLTransportadora <= 0) {
             Mensagem(QStringLiteral("Pedido com frete por conta do cliente sem transportadora selecionada.\r\n "
                                     "Selecione a transportadora para gravar o pedido"));
             m_cab.CarregaTransportadoras();
             return false;
         }
-        if (!m_cab.ValidaFormaPagamento())
+        if (!memoria && !m_cab.ValidaFormaPagamento())
             return false;
         if (m_e.CliZFM)
             m_e.EdDesconto = QStringLiteral("0");
         m_totais.CalPesoVolume();
-        if (!Confirma(QStringLiteral("Deseja Gravar Pedido?")))
+        if (!memoria && !Confirma(QStringLiteral("Deseja Gravar Pedido?")))
             return false;
         if (ocupado)
             ocupado();
@@ -92,7 +95,7 @@ bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
             Mensagem(QString::fromUtf8(kMsgSemItens));
             return false;
         }
-        if (!m_cab.ValidaParcelasPagamento(m_e.DbPrazo, produtos))
+        if (!memoria && !m_cab.ValidaParcelasPagamento(m_e.DbPrazo, produtos))
             return false;
         if (!m_e.cbBonificado) {
             const QString aviso = ValidaEntregaDireta(m_e, produtos - NumeroCaixa(m_e.EdDesconto));
@@ -101,6 +104,10 @@ bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
         }
         m_totais.RecalculaVerbaItens();
         m_totais.CalculaFreteFob();
+        if (memoria) {
+            GravaPedidoEmMemoria();
+            return true;
+        }
         return GravaPedido();
     } catch (const SilentAbort&) {
         return false;
@@ -152,51 +159,121 @@ bool GravacaoPedido::GravaPedido()
     return true;
 }
 
+SqlParams GravacaoPedido::ValoresCabecalho()
+{
+    m_e.TipoUltimoProduto = 0;
+    m_totais.SomaItens();
+    const ComissaoPedido c = CalculaComissaoPedido(m_e);
+    const double total = NumeroCaixa(m_e.EdValorProdutos);
+    const double desconto = NumeroCaixa(m_e.EdDesconto);
+    const bool frete = m_e.CBFreteContaCliente;
+    const qint64 cliente = m_e.cliente();
+    const bool ce = m_totais.contexto().condicaoEspecial(cliente) == TCliCondEspecialTributacao::tccetSim;
+    return {{"cliente", cliente},
+            {"total", total},
+            {"desconto", desconto},
+            {"liquido", total - desconto},
+            {"tipo", m_e.CbFormaPagamento.toUpper() == u"BOLETO" ? 2 : 1},
+            {"prazo", m_e.CodigoPrazo.trimmed().toInt()},
+            {"verba", NumeroCaixa(m_e.EdVerba)},
+            {"comissao", c.comissao},
+            {"porcentagem", c.porcentagem},
+            {"observacao", m_e.MemoObservacao},
+            {"fornecedor", m_e.EdCodigoPedidoFornecedor},
+            {"bonificado", m_e.cbBonificado ? 1 : 0},
+            {"email", m_e.EdEmailNFe},
+            {"emissao", QDateTime(QDate::currentDate(), QTime(0, 0))},
+            {"rep", m_s.codigoRep},
+            {"filial", m_e.RbMatriz ? 0 : m_e.CodigoFilial},
+            {"entrega", m_e.CBEntregaDireta ? 1 : 0},
+            {"isenta", m_e.CBIsentarCustoPromotorPedido ? 1 : 0},
+            {"frete", frete ? 1 : 0},
+            {"zfm", m_e.CliZFM ? 1 : 0},
+            {"ce", ce ? 1 : 0},
+            {"transportadora", frete ? m_e.DBLTransportadora : 0},
+            {"nome", frete ? QVariant(m_e.DBLTransportadoraNome) : QVariant()},
+            {"manter", frete ? m_e.EdManterCusto : 0.0},
+            {"vlfrete", frete ? NumeroCaixa(m_e.EdValorFreteFob) : 0.0},
+            {"descarga", m_e.EdObsCustoDescarba}};
+}
+
 qint64 GravacaoPedido::grava_Cab_pedido()
 {
     try {
-        m_e.TipoUltimoProduto = 0;
-        m_totais.SomaItens();
-        const ComissaoPedido c = CalculaComissaoPedido(m_e);
-        const double total = NumeroCaixa(m_e.EdValorProdutos);
-        const double desconto = NumeroCaixa(m_e.EdDesconto);
-        const bool frete = m_e.CBFreteContaCliente;
-        const qint64 cliente = m_e.cliente();
-        const bool ce = m_totais.contexto().condicaoEspecial(cliente) == TCliCondEspecialTributacao::tccetSim;
-        QSqlQuery q = m_db.query(
-            kSqlCabecalho,
-            {{"cliente", cliente},
-             {"total", total},
-             {"desconto", desconto},
-             {"liquido", total - desconto},
-             {"tipo", m_e.CbFormaPagamento.toUpper() == u"BOLETO" ? 2 : 1},
-             {"prazo", m_e.CodigoPrazo.trimmed().toInt()},
-             {"verba", NumeroCaixa(m_e.EdVerba)},
-             {"comissao", c.comissao},
-             {"porcentagem", c.porcentagem},
-             {"observacao", m_e.MemoObservacao},
-             {"fornecedor", m_e.EdCodigoPedidoFornecedor},
-             {"bonificado", m_e.cbBonificado ? 1 : 0},
-             {"email", m_e.EdEmailNFe},
-             {"emissao", QDateTime(QDate::currentDate(), QTime(0, 0))},
-             {"rep", m_s.codigoRep},
-             {"filial", m_e.RbMatriz ? 0 : m_e.CodigoFilial},
-             {"entrega", m_e.CBEntregaDireta ? 1 : 0},
-             {"isenta", m_e.CBIsentarCustoPromotorPedido ? 1 : 0},
-             {"frete", frete ? 1 : 0},
-             {"zfm", m_e.CliZFM ? 1 : 0},
-             {"ce", ce ? 1 : 0},
-             {"transportadora", frete ? m_e.DBLTransportadora : 0},
-             {"nome", frete ? QVariant(m_e.DBLTransportadoraNome) : QVariant()},
-             {"manter", frete ? m_e.EdManterCusto : 0.0},
-             {"vlfrete", frete ? NumeroCaixa(m_e.EdValorFreteFob) : 0.0},
-             {"descarga", m_e.EdObsCustoDescarba}});
+        QSqlQuery q = m_db.query(kSqlCabecalho, ValoresCabecalho());
         const qint64 id = q.lastInsertId().toLongLong();
         m_e.IdPedidoGravado = id;
         return id;
     } catch (const DbError& e) {
         throw FalhaPasso{QStringLiteral("Erro função grava_Cab_pedido") + e.text()};
     }
+}
+
+const QStringList& ColunasItensPedido()
+{
+    static const QStringList colunas{
+        "codigo_produto", "quantidade", "valor",  "valor_desconto", "porcentagem", "p_comissao_subordinada",
+        "verba",          "custo",      "icms",   "alic_credito_icms", "pis",      "cofins",
+        "ir",             "csll",       "frete",  "promotor",       "p_desc_boleto", "lucro",
+        "p_lucro",        "desconto",   "custo_fixo", "juros",      "codigo_item_tabela", "tabela",
+        "bonificado",     "BasePisCofins", "PercRedBCIcms", "UsaTTD", "classificacaoFiscal", "ipi",
+        "vlIpi",          "VlSubTributaria"};
+    return colunas;
+}
+
+void GravacaoPedido::GravaPedidoEmMemoria()
+{
+    PedidoEmMemoria& p = m_emMemoria;
+    p = {};
+    p.cabecalho = ValoresCabecalho();
+    // The rows as the INSERT ... SELECT of Grava_itens_pedido builds them from the working items.
+    const DataSet& ds = m_itens.itens();
+    QList<int> ordem;
+    for (int r = 0; r < ds.RecordCount(); ++r)
+        ordem << r;
+    std::stable_sort(ordem.begin(), ordem.end(), [&ds](int a, int b) {
+        return ds.Value(a, QStringLiteral("CODIGO")).toLongLong() < ds.Value(b, QStringLiteral("CODIGO")).toLongLong();
+    });
+    const QStringList origem{"CODIGO", "QUANTIDADE", "VALOR", "", "P_COMISSAO", "P_COMISSAO_SUBORDINADA",
+                             "VERBA", "CUSTO", "ICMS", "ALIC_CREDITO_ICMS", "PIS", "COFINS",
+                             "IR", "CSLL", "FRETE", "PROMOTOR", "P_DESC_BOLETO", "LUCRO",
+                             "P_LUCRO", "DESCONTO", "CUSTO_FIXO", "JUROS", "CODIGO_ITEM_TABELA", "CODIGO_TABELA",
+                             "", "BasePisCofins", "PercRedBCIcms", "UsaTTD", "", "IPI",
+                             "VLIPI", "VLSubTributaria"};
+    const QStringList& colunas = ColunasItensPedido();
+    for (int r : ordem) {
+        QVariantMap l;
+        for (int c = 0; c < colunas.size(); ++c)
+            if (!origem[c].isEmpty())
+                l.insert(colunas[c], ds.Value(r, origem[c]));
+        const double quantidade = ds.Value(r, QStringLiteral("QUANTIDADE")).toDouble();
+        l.insert(QStringLiteral("valor_desconto"),
+                 ds.Value(r, QStringLiteral("VALOR")).toDouble() -
+                     ds.Value(r, QStringLiteral("DESCONTO")).toDouble() / quantidade);
+        const QString marca = ds.Value(r, QStringLiteral("BONIFICADO")).toString();
+        l.insert(QStringLiteral("bonificado"), marca == u"1" || marca == u"X" ? 1 : 0);
+        l.insert(QStringLiteral("classificacaoFiscal"),
+                 ds.Value(r, QStringLiteral("Classificao_Fiscal")).toString().trimmed().toLongLong());
+        l.insert(QStringLiteral("produto"), ds.Value(r, QStringLiteral("PRODUTO")));
+        p.itens.append(l);
+    }
+    if (!m_brindesTrocas)
+        return;
+    m_brindesTrocas->AtualizaBonificadoPorBrindes();
+    const DataSet& b = m_brindesTrocas->brindes();
+    for (int r = 0; r < b.RecordCount(); ++r)
+        p.brindes.append({{"codigo_produto", b.Value(r, QStringLiteral("codigo_produto"))},
+                          {"quantidade", b.Value(r, QStringLiteral("quantidade"))},
+                          {"valor", b.Value(r, QStringLiteral("valor"))},
+                          {"UsaTTD", 0},
+                          {"produto", b.Value(r, QStringLiteral("produto"))}});
+    m_brindesTrocas->CarregaTempTroca();
+    const DataSet& t = m_brindesTrocas->trocas();
+    for (int r = 0; r < t.RecordCount(); ++r)
+        p.trocas.append({{"codigo_produto", t.Value(r, QStringLiteral("codigo"))},
+                         {"motivo_troca", t.Value(r, QStringLiteral("motivo"))},
+                         {"quantidade", t.Value(r, QStringLiteral("quantidade")).toDouble()},
+                         {"produto", t.Value(r, QStringLiteral("produto"))}});
 }
 
 void GravacaoPedido::Grava_itens_pedido(qint64 id)

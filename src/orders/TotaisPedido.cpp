@@ -10,19 +10,6 @@
 #include <QSqlQuery>
 
 namespace {
-const QString kSqlPesoVolume = QStringLiteral(
-    "SELECT SUM(a.QUANTIDADE * b.peso)AS Peso, SUM(a.QUANTIDADE * b.Volume)AS volume FROM temp_itens_pedido a \n"
-    "INNER JOIN Produto b ON b.Codigo = a.CODIGO\n"
-    "WHERE a.ID_REPRESENTANTE = :i");
-// The rows of one multi-row UPDATE: "+ 0e0" keeps every value a DOUBLE across the union.
-const QString kSqlLinhaDesconto =
-    QStringLiteral("SELECT :i%1 AS id, :d%1 + 0e0 AS desconto, :b%1 + 0e0 AS base, :s%1 + 0e0 AS st, :v%1 + 0e0 AS vlipi");
-const QString kSqlDescontos = QStringLiteral(
-    "UPDATE temp_itens_pedido t JOIN (%1) v ON v.id = t.id SET t.DESCONTO = v.desconto, t.BasePisCofins = v.base, "
-    "t.VLSubTributaria = v.st, t.VLIPI = v.vlipi");
-const QString kSqlLinhaVerba = QStringLiteral("SELECT :i%1 AS id, :v%1 + 0e0 AS verba");
-const QString kSqlVerbas = QStringLiteral("UPDATE temp_itens_pedido t JOIN (%1) v ON v.id = t.id SET t.VERBA = v.verba");
-
 double campo(const DataSet& ds, int registro, const char* nome)
 {
     return ds.Value(registro, QString::fromLatin1(nome)).toDouble();
@@ -199,20 +186,10 @@ void TotaisPedido::AplicaDescontoItens()
 
 void TotaisPedido::gravaDescontos(const QList<Linha>& ls)
 {
-    if (ls.isEmpty())
-        return;
-    QStringList selects;
-    SqlParams p;
-    for (int n = 0; n < ls.size(); ++n) {
-        const QString k = QString::number(n);
-        selects.append(kSqlLinhaDesconto.arg(n));
-        p.insert(QStringLiteral("i") + k, ls[n].id);
-        p.insert(QStringLiteral("d") + k, ls[n].desconto);
-        p.insert(QStringLiteral("b") + k, ls[n].basePisCofins);
-        p.insert(QStringLiteral("s") + k, ls[n].st);
-        p.insert(QStringLiteral("v") + k, ls[n].vlIpi);
-    }
-    m_db.execute(kSqlDescontos.arg(selects.join(QStringLiteral(" UNION ALL "))), p);
+    QList<ItensTemp::Desconto> ds;
+    for (const Linha& l : ls)
+        ds.append({l.id, l.desconto, l.basePisCofins, l.st, l.vlIpi});
+    m_itens.gravaDescontos(ds);
 }
 
 double TotaisPedido::verbaItem(int r, const Linha& l)
@@ -275,14 +252,10 @@ void TotaisPedido::RecalculaVerbaItens()
         m_pendentes.clear();
         if (ls.isEmpty())
             return;
-        QStringList selects;
-        SqlParams p;
-        for (int n = 0; n < ls.size(); ++n) {
-            selects.append(kSqlLinhaVerba.arg(n));
-            p.insert(QStringLiteral("i%1").arg(n), ls[n].id);
-            p.insert(QStringLiteral("v%1").arg(n), verbaItem(n, ls[n]));
-        }
-        m_db.execute(kSqlVerbas.arg(selects.join(QStringLiteral(" UNION ALL "))), p);
+        QList<QPair<qint64, double>> verbas;
+        for (int n = 0; n < ls.size(); ++n)
+            verbas.append({ls[n].id, verbaItem(n, ls[n])});
+        m_itens.gravaVerbas(verbas);
     } catch (const SilentAbort&) {
         m_itens.CarregaTempItensPedido();
         throw;
@@ -309,10 +282,9 @@ void TotaisPedido::AtualizaTotais()
 void TotaisPedido::CalPesoVolume()
 {
     try {
-        QSqlQuery q = m_db.query(kSqlPesoVolume, {{"i", m_s.codigoRep}});
-        const bool linha = q.next();
-        m_e.EdPeso = dois(linha ? q.value(0).toDouble() : 0);
-        m_e.EdVolume = dois(linha ? q.value(1).toDouble() : 0);
+        const QPair<double, double> pv = m_itens.pesoVolume();
+        m_e.EdPeso = dois(pv.first);
+        m_e.EdVolume = dois(pv.second);
     } catch (const DbError& e) {
         Mensagem(QString::fromUtf8("Erro função CalPesoVolume ") + e.text());
     }

@@ -4,6 +4,8 @@
 
 #include "Formato.h"
 #include "GravacaoPedido.h"
+#include "LatencyProxy.h"
+#include "Udm.h"
 #include "MessageRecorder.h"
 
 #include <QSqlQuery>
@@ -324,4 +326,44 @@ TEST_F(GravacaoTest, AnOrderBelowTheDirectDeliveryMinimumIsSavedAfterTheWarning)
         "Cliente com condição de Entrega Direta. Para acontecer o faturamento a soma dos pedidos para este cliente "
         "precisa ter valor mínimo de: 100000,00")));
     EXPECT_EQ(recorder.last(), kGravado);
+}
+
+TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostKeepsTheWholeOrderAndARetryNeverSavesItTwice)
+{
+    // The client's link runs through a proxy that forwards the COMMIT and drops its answer.
+    LatencyProxy proxy(s_db->profile().host, quint16(s_db->profile().port), 0, LatencyProxy::Mode::LoseCommitAnswer);
+    Database viaProxy(QStringLiteral("orders-commit-perdido"));
+    ConnectionProfile perfil = s_db->profile();
+    perfil.port = proxy.port();
+    perfil.readTimeoutSeconds = 5;
+    viaProxy.setProfile(perfil);
+    viaProxy.afterConnect = MyConnection1AfterConnect;
+    viaProxy.open();
+
+    Pedido p(viaProxy, sessao, estadoPara({}));
+    p.digita(501, QStringLiteral("3"), QStringLiteral("30,00"));
+    p.digita(503, QStringLiteral("2"));
+    brindeETroca();
+    const int antes = pedidos();
+    {
+        MessageRecorder recorder;
+        EXPECT_FALSE(p.gravacao.Grava()) << "the answer never came";
+        EXPECT_NE(recorder.last(), kGravado);
+    }
+    // The server answers a COMMIT only once it is done: the whole order is there, and the
+    // working rows, emptied in the same transaction, are gone.
+    ASSERT_EQ(pedidos(), antes + 1);
+    const qint64 id = db.scalar(QStringLiteral("select max(id) from pedido where id_representante = 7")).toLongLong();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from itens_pedido where id_pedido = :i"), {{"i", id}}).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from brinde where id_pedido = :i"), {{"i", id}}).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from troca where id_pedido = :i"), {{"i", id}}).toInt(), 1);
+    EXPECT_TRUE(trabalho().isEmpty());
+    EXPECT_EQ(p.e.EdCodigo, QStringLiteral("1001")) << "the screen still shows the order it could not confirm";
+
+    // The representative presses "Gravar" again, with a link that works: never a second order.
+    MessageRecorder recorder;
+    Pedido outra(db, sessao, p.e);
+    EXPECT_FALSE(outra.gravacao.Grava());
+    EXPECT_EQ(recorder.last(), QString::fromUtf8(GravacaoPedido::kMsgSemItens));
+    EXPECT_EQ(pedidos(), antes + 1) << recorder.texts().join(u'|').toStdString();
 }
