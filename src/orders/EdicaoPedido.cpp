@@ -193,7 +193,7 @@ bool EdicaoPedido::EditaPedido(qint64 id)
         }
     }
     m_itens.CarregaTempItensPedido();
-    const Query& itens = m_itens.itens();
+    const DataSet& itens = m_itens.itens();
     if (itens.RecordCount() > 0)
         m_e.DbTabeladePrecos = itens.Value(0, QStringLiteral("CODIGO_TABELA")).toInt();
     if (m_e.IdTransportadoraFob > 0) {
