@@ -1,19 +1,26 @@
 // A representative's day from the start of the program: login, the order screen from the
-// menu, a customer, items, a gift and an exchange, then "Gravar Pedido".
+// menu, a customer, items, a gift and an exchange, "Gravar Pedido"; then the saved order on the
+// list, its PDF, transmission, an edit refused, a copy made and deleted.
 #include "AppFixture.h"
+#include "Ferramentas.h"
 #include "Programa.h"
 #include "UnitPedido.h"
+#include "WidgetTestSupport.h"
 #include "Unit_NDBLookupComboBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QScopeGuard>
 #include <QTimer>
@@ -77,6 +84,28 @@ protected:
         programa.reset();
     }
 
+    // The orders of representative 7 from `desde` on and its working tables, read after each step.
+    std::string linhas(const QString& desde)
+    {
+        Database& db = programa->dataModule.MyConnection1;
+        QStringList out;
+        QSqlQuery q = db.query(
+            QStringLiteral("select concat(p.id, ' ', p.status, ' ', "
+                           "(select count(*) from itens_pedido i where i.id_pedido = p.id), ' ', "
+                           "(select count(*) from brinde b where b.id_pedido = p.id), ' ', "
+                           "(select count(*) from troca t where t.id_pedido = p.id)) "
+                           "from pedido p where p.id_representante = 7 and p.id >= :d order by p.id"),
+            {{"d", desde}});
+        while (q.next())
+            out << q.value(0).toString();
+        for (const char* tabela : {"temp_itens_pedido", "temp_brinde", "temp_troca"})
+            out << QStringLiteral("%1 %2").arg(
+                       QLatin1String(tabela),
+                       db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toString());
+        return out.join(u'|').toStdString();
+    }
+    void depoisDeGravar(QWidget* tela);
+
     static TestDatabase* order;
     static TestDatabase* erp;
     PastaPrograma pasta;
@@ -99,7 +128,7 @@ void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 void digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
 }  // namespace
 
-TEST_F(PedidoCenarioTest, LoginThenAnOrderWithAGiftAndAnExchangeIsSavedAndTheScreenEmptied)
+TEST_F(PedidoCenarioTest, LoginThenAnOrderSavedListedPrintedTransmittedAndCopied)
 {
     programa = std::make_unique<TPrograma>(pasta.dir.path());
     std::function<void(int)> aguardaLogin = [&](int tentativas) {
@@ -177,12 +206,14 @@ TEST_F(PedidoCenarioTest, LoginThenAnOrderWithAGiftAndAnExchangeIsSavedAndTheScr
         EXPECT_EQ(acha(tela, "EdCodigo")->text(), QString());
         EXPECT_EQ(acha(tela, "EdValorProdutos")->text(), QStringLiteral("0,00"));
         EXPECT_EQ(acha<QTabWidget>(tela, "PageControl2")->currentWidget()->objectName(), QStringLiteral("tsDados"));
+        depoisDeGravar(tela);
         digitado = true;
     });
     QTest::mouseClick(programa->menu.findChild<QPushButton*>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     ASSERT_TRUE(digitado);
 
-    const qint64 id = db.scalar(QStringLiteral("select max(id) from pedido where id_representante = 7 and status = 'G'"))
+    // The order typed, transmitted since.
+    const qint64 id = db.scalar(QStringLiteral("select max(id) from pedido where id_representante = 7 and status = 'E'"))
                           .toLongLong();
     ASSERT_GT(id, 0);
     EXPECT_EQ(db.scalar(QStringLiteral("select id_cliente from pedido where id = :i"), {{"i", id}}).toLongLong(), 1001);
@@ -195,4 +226,66 @@ TEST_F(PedidoCenarioTest, LoginThenAnOrderWithAGiftAndAnExchangeIsSavedAndTheScr
               4);
     for (const char* tabela : {"temp_itens_pedido", "temp_brinde", "temp_troca"})
         EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))).toInt(), 0) << tabela;
+}
+
+void PedidoCenarioTest::depoisDeGravar(QWidget* tela)
+{
+    auto* pedidos = qobject_cast<TFormPedido*>(tela);
+    Database& db = programa->dataModule.MyConnection1;
+    const QString id = db.scalar(QStringLiteral("select max(id) from pedido where id_representante = 7")).toString();
+    const auto esperado = [&id](const QString& pedidos) {
+        return (pedidos + QStringLiteral("|temp_itens_pedido 0|temp_brinde 0|temp_troca 0")).toStdString();
+    };
+    ASSERT_EQ(linhas(id), esperado(id + QStringLiteral(" G 2 1 1")));
+
+    // The list page shows the saved order, current.
+    acha<QTabWidget>(tela, "PageControl1")->setCurrentWidget(acha<QWidget>(tela, "TabSheet1"));
+    auto* lista = acha<QTableView>(tela, "DBGridPedidos");
+    ASSERT_EQ(lista->model()->rowCount(), 1);
+    EXPECT_EQ(QString::number(pedidos->pedidoSelecionado()), id);
+
+    // Its PDF from the print page, under the customer's name.
+    acha<QTabWidget>(tela, "PageControl1")->setCurrentWidget(acha<QWidget>(tela, "TabSheet4"));
+    acha<QPushButton>(tela, "BitBtn10")->click();
+    ASSERT_EQ(acha<QTableView>(tela, "DBGrid1")->model()->rowCount(), 1);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pedido.pdf"));
+    QString proposto;
+    whenModal([&](QWidget* janela) {
+        auto* dialogo = qobject_cast<QFileDialog*>(janela);
+        ASSERT_NE(dialogo, nullptr);
+        proposto = QFileInfo(dialogo->selectedFiles().value(0)).fileName();
+        dialogo->selectFile(pdf);
+        static_cast<QDialog*>(dialogo)->accept();
+    });
+    acha<QPushButton>(tela, "BtnSalvarPdfPedido")->click();
+    EXPECT_EQ(proposto, QStringLiteral("Pedido %1 - Revenda SC.pdf").arg(id));
+    EXPECT_TRUE(TextoPdf(pdf).contains(QStringLiteral("Pedido ") + id));
+    EXPECT_EQ(linhas(id), esperado(id + QStringLiteral(" G 2 1 1"))) << "printing changes nothing";
+
+    // "E. Pedidos" sends it; then it can no longer be edited.
+    acha<QTabWidget>(tela, "PageControl1")->setCurrentWidget(acha<QWidget>(tela, "TabSheet1"));
+    mensagens.clear();
+    acha<QPushButton>(tela, "BitBtn7")->click();
+    EXPECT_EQ(linhas(id), esperado(id + QStringLiteral(" E 2 1 1"))) << mensagens.texts().join('|').toStdString();
+    EXPECT_EQ(pedidos->statusSelecionado(), QStringLiteral("E")) << "the list was read again";
+    mensagens.clear();
+    acha<QPushButton>(tela, "BitBtn5")->click();
+    EXPECT_EQ(mensagens.texts().value(0), QString::fromUtf8("Pedido não pode ser editado quando já foi transmitido!"));
+    EXPECT_EQ(linhas(id), esperado(id + QStringLiteral(" E 2 1 1")));
+
+    // "Duplicar Pedido" adds a saved copy of header and items, which "Excluir" removes.
+    acha<QPushButton>(tela, "BitBtn18")->click();
+    const QString copia = db.scalar(QStringLiteral("select max(id) from pedido where id_representante = 7")).toString();
+    ASSERT_NE(copia, id);
+    EXPECT_EQ(linhas(id), esperado(id + QStringLiteral(" E 2 1 1|") + copia + QStringLiteral(" G 2 0 0")));
+    ASSERT_EQ(lista->model()->rowCount(), 2);
+    for (int r = 0; r < lista->model()->rowCount(); ++r)
+        if (lista->model()->index(r, 0).data().toString() == copia)
+            lista->setCurrentIndex(lista->model()->index(r, 1));
+    ASSERT_EQ(QString::number(pedidos->pedidoSelecionado()), copia);
+    mensagens.answers.enqueue(true);
+    acha<QPushButton>(tela, "BitBtn4")->click();
+    EXPECT_EQ(linhas(id), esperado(id + QStringLiteral(" E 2 1 1"))) << mensagens.texts().join('|').toStdString();
+    EXPECT_EQ(lista->model()->rowCount(), 1);
 }

@@ -1,3 +1,4 @@
+#include "Ferramentas.h"
 #include "MessageRecorder.h"
 #include "Relatorio.h"
 #include "RelatorioUi.h"
@@ -6,23 +7,11 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& file) { return run("pdftotext", {"-layout", file, "-"}); }
-
 // Words of a line of pdftotext output, so column spacing does not matter.
 QString squeeze(const QString& text) { return text.simplified(); }
 
@@ -79,12 +68,12 @@ TEST(RelatorioTest, PdfReadsBackWithMasksSumsAndPages)
     const QString file = dir.filePath("vendas.pdf");
     QString erro;
     ASSERT_TRUE(SalvaRelatorioPdf(r, file, &erro)) << erro.toStdString();
-    const QString text = pdfText(file);
+    const QString text = TextoPdf(file);
     for (const char* expected : {"Faturamento por Cliente", "Representante: ANA SOUZA", "NF Data Cliente Valor",
                                  "Cliente: Mercado Bom Preço", "101 10/03/2025 Mercado Bom Preço 1.234,50",
                                  "Subtotal 1.234,51", "Total 1.244,51", "Fim do relatório", "Página 1 de 1"})
         EXPECT_TRUE(squeeze(text).contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
-    EXPECT_TRUE(run("pdfinfo", {file}).contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12]")));
+    EXPECT_TRUE(SaidaDe("pdfinfo", {file}).contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12]")));
 
     // landscape, and a long body flows over pages that repeat the column headers
     r.orientacao = TOrientacao::Paisagem;
@@ -93,9 +82,9 @@ TEST(RelatorioTest, PdfReadsBackWithMasksSumsAndPages)
     for (int i = 1; i <= 120; ++i)
         r.adicionaLinha({{"nf", i}, {"cliente", QStringLiteral("Cliente %1").arg(i)}, {"valor", 1.0}});
     ASSERT_TRUE(SalvaRelatorioPdf(r, file));
-    const QString info = run("pdfinfo", {file});
+    const QString info = SaidaDe("pdfinfo", {file});
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595"))) << info.toStdString();
-    const QString longText = pdfText(file);
+    const QString longText = TextoPdf(file);
     const int pages = QRegularExpression("Pages:\\s+(\\d+)").match(info).captured(1).toInt();
     EXPECT_GE(pages, 3);
     EXPECT_EQ(squeeze(longText).count("NF Data Cliente Valor"), pages);
@@ -112,7 +101,7 @@ TEST(RelatorioTest, PreviewCountsPagesAndSaves)
     EXPECT_NE(preview.findChild<QWidget*>("BtnImprimir"), nullptr);
     EXPECT_NE(preview.findChild<QWidget*>("BtnSalvarPdf"), nullptr);
     ASSERT_TRUE(preview.salvarPdfEm(dir.filePath("p.pdf")));
-    EXPECT_TRUE(squeeze(pdfText(dir.filePath("p.pdf"))).contains("Total 1.244,51"));
+    EXPECT_TRUE(squeeze(TextoPdf(dir.filePath("p.pdf"))).contains("Total 1.244,51"));
 
     MessageRecorder recorder;
     EXPECT_FALSE(preview.salvarPdfEm(dir.filePath("missing/dir/p.pdf")));
@@ -131,7 +120,7 @@ TEST(RelatorioTest, GrowingCellsWrapWhereOthersAreCut)
     r.adicionaColuna("cidade", "Cidade", 1);
     r.adicionaLinha({{"nome", longo}, {"cortado", longo}, {"cidade", "TIJUCAS"}});
     ASSERT_TRUE(SalvaRelatorioPdf(r, dir.filePath("c.pdf")));
-    const QString text = squeeze(pdfText(dir.filePath("c.pdf")));
+    const QString text = squeeze(TextoPdf(dir.filePath("c.pdf")));
     EXPECT_TRUE(text.contains("ATACADISTA")) << text.toStdString();
     EXPECT_TRUE(text.contains("LTDA")) << "the growing cell prints the whole name";
     EXPECT_TRUE(text.contains(QChar(0x2026))) << "the fixed cell is cut with an ellipsis";

@@ -2,25 +2,16 @@
 #include "PedidoFixture.h"
 
 #include "Exporta.h"
+#include "Ferramentas.h"
 #include "ImpressaoPedido.h"
 #include "QtPrinters.h"
 #include "RelatorioUi.h"
 #include "XlsxReader.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Order 9101 of customer 1001 (list 1 and 2): product 501 twice, a bonus row from list 1 and
 // a normal one from list 2, with ST and no IPI; product 503 with IPI and no ST.
 // 9102 is transmitted, 9103 of another status, 9104 out of the period, 9105 another rep's.
@@ -110,7 +101,7 @@ TEST_F(ImpressaoPedidoTest, PdfAndSpreadsheetCarryTheSummedLines)
     QString erro;
     ASSERT_TRUE(SalvaRelatorioPdf(p.relatorio, pdf, &erro)) << erro.toStdString();
     EXPECT_TRUE(pdf.endsWith(QStringLiteral("/Pedido 9101 - Revenda SC.pdf")));
-    const QString texto = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString texto = TextoPdf(pdf);
     QStringList linhas;
     for (const QString& l : texto.split(u'\n'))
         linhas << l.simplified();
@@ -120,7 +111,7 @@ TEST_F(ImpressaoPedidoTest, PdfAndSpreadsheetCarryTheSummedLines)
                                  "Líquido 118,50"})
         EXPECT_TRUE(linhas.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
     EXPECT_EQ(texto.count(QStringLiteral("Produto 501")), 1);
-    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression("Title:\\s+Pedido 9101\n")));
+    EXPECT_TRUE(SaidaDe(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression("Title:\\s+Pedido 9101\n")));
 
     const QString xlsx = dir.filePath(QStringLiteral("p.xlsx"));
     SalvaRelatorioPlanilha(p.relatorio, xlsx);

@@ -2,6 +2,7 @@
 #include "BoletosPedidoFixture.h"
 #include "PedidoFixture.h"
 
+#include "Ferramentas.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "RelatorioUi.h"
@@ -17,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -26,17 +26,6 @@
 #include <QTest>
 
 namespace {
-QString textoPdf(const QString& arquivo)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    QStringList linhas;
-    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        linhas << l.simplified();
-    return linhas.join(u'\n');
-}
 
 class PedidoImpressaoTelaTest : public OrdersTest, protected RetaguardaBoletos {
 protected:
@@ -146,7 +135,7 @@ TEST_F(PedidoImpressaoTelaTest, PrintPageListsThePeriodPreviewsAndSavesThePdfFor
     EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(planilha);
     EXPECT_EQ(propostoPreview, proposto);
-    const QString texto = textoPdf(pdfPreview);
+    const QString texto = LinhasPdf(pdfPreview);
     EXPECT_TRUE(texto.contains(QStringLiteral("\n501 Produto 501 5,00 16,00 80,00 5,00 -\n"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QString::fromUtf8("\nLíquido 118,50\n"))) << texto.toStdString();
 
@@ -165,7 +154,7 @@ TEST_F(PedidoImpressaoTelaTest, PrintPageListsThePeriodPreviewsAndSavesThePdfFor
     if (QFileInfo(documentos).isDir()) {
         EXPECT_EQ(propostoBotao, proposto);
     }
-    const QString textoSalvo = textoPdf(salvo);
+    const QString textoSalvo = LinhasPdf(salvo);
     EXPECT_TRUE(textoSalvo.contains(QStringLiteral("\n501 Produto 501 5,00 16,00 80,00 5,00 -\n"))) << textoSalvo.toStdString();
     EXPECT_TRUE(textoSalvo.contains(QStringLiteral("Pedido 9201"))) << textoSalvo.toStdString();
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();

@@ -117,7 +117,7 @@ private:
     // "Salvar PDF": the print of the selected order, saved where the user says.
     void salvarPdfPedido();
     // The print of the print list's current order; false after telling why there is none.
-    bool pedidoSelecionado(PedidoImpresso& saida);
+    bool pedidoImpressoSelecionado(PedidoImpresso& saida);
 
     // Open boletos page (UnitPedidoBoletos.cpp).
     void ligaBoletos();

@@ -49,7 +49,7 @@ void TFormPedido::ConsultaPedidosImpressao()
         p.DBGrid1->setCurrentIndex(m_fonteImpressao.index(0, 0));
 }
 
-bool TFormPedido::pedidoSelecionado(PedidoImpresso& saida)
+bool TFormPedido::pedidoImpressoSelecionado(PedidoImpresso& saida)
 {
     const int registro = m_pagImpressao->ui->DBGrid1->currentIndex().row();
     const DataSet& ds = m_impressao.pedidos;
@@ -71,14 +71,14 @@ bool TFormPedido::pedidoSelecionado(PedidoImpresso& saida)
 void TFormPedido::ImprimePedido()
 {
     PedidoImpresso p;
-    if (pedidoSelecionado(p))
+    if (pedidoImpressoSelecionado(p))
         PreviewRelatorioComPlanilha(p.relatorio, this, arquivoProposto(p));
 }
 
 void TFormPedido::salvarPdfPedido()
 {
     PedidoImpresso p;
-    if (!pedidoSelecionado(p))
+    if (!pedidoImpressoSelecionado(p))
         return;
     const QString arquivo = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), arquivoProposto(p),
                                                          QStringLiteral("PDF (*.pdf)"));
