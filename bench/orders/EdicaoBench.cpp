@@ -8,6 +8,7 @@
 #include "EdicaoReferencia.h"
 #include "ItensTemp.h"
 #include "LatencyProxy.h"
+#include "MedidaPedidos.h"
 #include "MessageRecorder.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -23,20 +24,6 @@
 namespace {
 constexpr int kLatenciaMs = 20;
 constexpr int kProdutos = 200;
-
-struct Medida {
-    quint64 statements = 0;
-    double ms = 0;
-};
-
-Medida mede(Database& db, const std::function<void()>& acao)
-{
-    const quint64 antes = db.statementCount();
-    QElapsedTimer t;
-    t.start();
-    acao();
-    return {db.statementCount() - antes, double(t.elapsed())};
-}
 
 // A saved order of `itens` products of list 9 with 3 gifts and 2 exchanges, written directly.
 qint64 criaPedido(Database& db, int itens, const char* status = "G")
@@ -90,8 +77,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     MessageRecorder silencio;
     TestDatabase banco(QStringLiteral("order"));
-    banco.runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-    banco.runFile(sourcePath(QStringLiteral("tests/orders/fixture.sql")));
+    CarregaFixturesPedido(banco);
     banco.run(QStringLiteral(
                   "INSERT INTO tabela (id, codigo_produto, produto, classificacao_fiscal, un, custofixo, pis, cofins, "
                   "frete, icms, custo, versao, ativo, tipo, familia, sequenciaTabela) SELECT 9, 20000 + seq, "
@@ -117,9 +103,7 @@ int main(int argc, char** argv)
     direto.open();
 
     LatencyProxy proxy(banco.profile().host, quint16(banco.profile().port), kLatenciaMs);
-    ConnectionProfile p = banco.profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = proxy.port();
+    const ConnectionProfile p = PeloProxy(banco, proxy);
     Database db(QStringLiteral("bench-edicao"));
     db.setProfile(p);
     db.afterConnect = MyConnection1AfterConnect;

@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "ItensTemp.h"
 #include "LatencyProxy.h"
+#include "MedidaPedidos.h"
 #include "MessageRecorder.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int kLatenciaMs = 500;
 constexpr int kItens = 20;
 
-struct Medida {
+struct MedidaFundo {
     quint64 principal = 0;   // statements on the main connection
     quint64 fundo = 0;       // statements on the background connection
     double ms = 0;           // until the answer was on the screen
@@ -36,9 +37,9 @@ struct Medida {
 // Runs `inicia` from the event loop, serves events until `fim` is signalled, and watches the
 // gaps between the ticks of a 2 ms timer on the screen's thread.
 template <class Emissor, class Sinal>
-Medida mede(Database& db, AtualizacaoFundo& fundo, const Emissor* emissor, Sinal fim, const std::function<void()>& inicia)
+MedidaFundo mede(Database& db, AtualizacaoFundo& fundo, const Emissor* emissor, Sinal fim, const std::function<void()>& inicia)
 {
-    Medida m;
+    MedidaFundo m;
     QEventLoop laco;
     QTimer vigia;
     vigia.setInterval(2);
@@ -72,7 +73,7 @@ signals:
     void pronto();
 };
 
-void linha(const char* acao, const Medida& m)
+void linha(const char* acao, const MedidaFundo& m)
 {
     std::printf("%-44s %6llu %6llu %10.0f %10.0f\n", acao, static_cast<unsigned long long>(m.principal),
                 static_cast<unsigned long long>(m.fundo), m.ms, m.travaMs);
@@ -86,8 +87,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     MessageRecorder silencio;
     TestDatabase banco(QStringLiteral("order"));
-    banco.runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-    banco.runFile(sourcePath(QStringLiteral("tests/orders/fixture.sql")));
+    CarregaFixturesPedido(banco);
 
     Sessao s;
     s.codigoRep = 7;
@@ -95,9 +95,7 @@ int main(int argc, char** argv)
     s.PorcPromotor = 2;
 
     LatencyProxy proxy(banco.profile().host, quint16(banco.profile().port), kLatenciaMs);
-    ConnectionProfile lento = banco.profile();
-    lento.host = QStringLiteral("127.0.0.1");
-    lento.port = proxy.port();
+    const ConnectionProfile lento = PeloProxy(banco, proxy);
 
     Database direto(QStringLiteral("bench-fundo-direto"));
     direto.setProfile(banco.profile());
@@ -130,31 +128,31 @@ int main(int argc, char** argv)
 
     std::printf("Order screen background work at %d ms added each way (%d working items)\n", kLatenciaMs, kItens);
     std::printf("%-44s %6s %6s %10s %10s\n", "action", "main", "bg", "ms", "stall ms");
-    const Medida refresh = mede(db, fundo, &fundo, &AtualizacaoFundo::ItensLidos,
+    const MedidaFundo refresh = mede(db, fundo, &fundo, &AtualizacaoFundo::ItensLidos,
                                 [&] { fundo.PedeItens(tela.itensTemp().geracao()); });
     linha("refresh (items and sums), background", refresh);
-    const Medida t1 = mede(db, fundo, &fundo, &AtualizacaoFundo::TabelasLidas, [&] { tela.Timer1Timer(); });
+    const MedidaFundo t1 = mede(db, fundo, &fundo, &AtualizacaoFundo::TabelasLidas, [&] { tela.Timer1Timer(); });
     linha("Timer1 tick (empty combo), background", t1);
-    const Medida t2 = mede(db, fundo, &fundo, &AtualizacaoFundo::ConexaoVerificada, [&] { tela.Timer2Timer(); });
+    const MedidaFundo t2 = mede(db, fundo, &fundo, &AtualizacaoFundo::ConexaoVerificada, [&] { tela.Timer2Timer(); });
     linha("Timer2 tick (keep-alive), background", t2);
 
     // The same statements on the screen's thread, as the timers and the refresh ran before.
     Feito feito;
     ItensTemp itens(db, s.codigoRep);
-    const Medida refreshGui = mede(db, fundo, &feito, &Feito::pronto, [&] {
+    const MedidaFundo refreshGui = mede(db, fundo, &feito, &Feito::pronto, [&] {
         itens.CarregaTempItensPedido();
         EstadoPedido e;
         MostraSoma(e, SomaLinhas(itens.itens()));
         emit feito.pronto();
     });
     linha("refresh (items and sums), screen's thread", refreshGui);
-    const Medida t1Gui = mede(db, fundo, &feito, &Feito::pronto, [&] {
+    const MedidaFundo t1Gui = mede(db, fundo, &feito, &Feito::pronto, [&] {
         int unico = 0;
         CarregaTabelasPrecos(db, s.codigoRep, unico);
         emit feito.pronto();
     });
     linha("Timer1 tick, screen's thread", t1Gui);
-    const Medida t2Gui = mede(db, fundo, &feito, &Feito::pronto, [&] {
+    const MedidaFundo t2Gui = mede(db, fundo, &feito, &Feito::pronto, [&] {
         db.query(QStringLiteral("select id from config"));
         emit feito.pronto();
     });

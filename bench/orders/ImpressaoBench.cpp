@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "ImpressaoPedido.h"
 #include "LatencyProxy.h"
+#include "MedidaPedidos.h"
 #include "MessageRecorder.h"
 #include "Relatorio.h"
 #include "Settings.h"
@@ -26,21 +27,6 @@ namespace {
 constexpr int kLatenciaMs = 20;
 constexpr int kItens = 20;
 constexpr int kVezes = 5;
-
-struct Medida {
-    double statements = 0;
-    double ms = 0;
-};
-
-Medida mede(Database& db, const std::function<void()>& acao)
-{
-    const quint64 antes = db.statementCount();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kVezes; ++i)
-        acao();
-    return {double(db.statementCount() - antes) / kVezes, double(t.elapsed()) / kVezes};
-}
 
 void linha(const char* acao, const Medida& m) { std::printf("%-44s %10.1f %10.1f\n", acao, m.statements, m.ms); }
 
@@ -84,8 +70,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     MessageRecorder silencio;
     TestDatabase banco(QStringLiteral("order"));
-    banco.runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-    banco.runFile(sourcePath(QStringLiteral("tests/orders/fixture.sql")));
+    CarregaFixturesPedido(banco);
     // Products 20001.. in lists 1 and 9; order 9001 of 20 rows: 19 products, the first in two rows.
     banco.run(QStringLiteral(
                   "INSERT INTO tabela (id, codigo_produto, produto, classificacao_fiscal, un, custo, versao, ativo, "
@@ -107,9 +92,7 @@ int main(int argc, char** argv)
         "seq_1_to_6;"));
 
     LatencyProxy proxy(banco.profile().host, quint16(banco.profile().port), kLatenciaMs);
-    ConnectionProfile p = banco.profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = proxy.port();
+    const ConnectionProfile p = PeloProxy(banco, proxy);
     Database db(QStringLiteral("bench-impressao"));
     db.setProfile(p);
     db.afterConnect = MyConnection1AfterConnect;
@@ -119,16 +102,16 @@ int main(int argc, char** argv)
                 kItens, kVezes);
     std::printf("%-44s %10s %10s\n", "action", "statements", "ms");
     ImpressaoPedido impressao(db, 7);
-    const Medida lista = mede(db, [&] { impressao.ConsultaPedidosImpressao(QDate(2025, 5, 1), QDate(2025, 5, 31)); });
+    const Medida lista = mede(db, [&] { impressao.ConsultaPedidosImpressao(QDate(2025, 5, 1), QDate(2025, 5, 31)); }, kVezes);
     linha("ConsultaPedidosImpressao (Totais)", lista);
     PedidoImpresso pedido;
     int linhas = 0;
     const Medida imprime = mede(db, [&] {
         impressao.ImprimePedido(9001, pedido);
         linhas = pedido.relatorio.quantidadeLinhas();
-    });
+    }, kVezes);
     linha("ImprimePedido (Imprimir, Salvar PDF)", imprime);
-    const Medida antiga = mede(db, [&] { impressaoAntiga(db, 9001, 3); });
+    const Medida antiga = mede(db, [&] { impressaoAntiga(db, 9001, 3); }, kVezes);
     linha("earlier print: items, term, CNPJ", antiga);
     std::printf("printed lines: %d (one per product)\n", linhas);
     QTemporaryDir dir;
@@ -138,7 +121,7 @@ int main(int argc, char** argv)
     QString erro;
     modulo.TryConnectDB(erro, 1);
     BoletosPedido boletos;
-    const Medida abertos = mede(modulo.ConExt, [&] { boletos.ConsultaBoletos(modulo, QStringLiteral("100"), 7, erro); });
+    const Medida abertos = mede(modulo.ConExt, [&] { boletos.ConsultaBoletos(modulo, QStringLiteral("100"), 7, erro); }, kVezes);
     linha("Boletos em Aberto: Consultar (ConExt)", abertos);
     std::printf("open boletos: %d rows, total %.2f%s\n", boletos.boletos.RecordCount(), boletos.total,
                 erro.isEmpty() ? "" : qPrintable(QStringLiteral(", error: ") + erro));

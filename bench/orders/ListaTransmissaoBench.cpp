@@ -4,6 +4,7 @@
 // Needs the server of scripts/db.sh (VORTAN_TEST_DB_* select it); builds its own databases.
 #include "Database.h"
 #include "LatencyProxy.h"
+#include "MedidaPedidos.h"
 #include "ListaPedidos.h"
 #include "MessageRecorder.h"
 #include "SaldoVerba.h"
@@ -24,17 +25,17 @@ constexpr int kLatenciaMs = 20;
 constexpr int kRep = 45;
 constexpr int kVezes = 5;
 
-struct Medida {
+struct MedidaDupla {
     double principal = 0;
     double retaguarda = 0;
     double ms = 0;
 };
 
 // Mean of `vezes` runs; `prepara` runs before each, outside the measure.
-Medida mede(Database& db, Database& ext, const std::function<void()>& acao, const std::function<void()>& prepara = {},
+MedidaDupla mede(Database& db, Database& ext, const std::function<void()>& acao, const std::function<void()>& prepara = {},
             int vezes = kVezes)
 {
-    Medida m;
+    MedidaDupla m;
     for (int i = 0; i < vezes; ++i) {
         if (prepara)
             prepara();
@@ -52,15 +53,11 @@ Medida mede(Database& db, Database& ext, const std::function<void()>& acao, cons
     return m;
 }
 
-void linha(const char* acao, const Medida& m)
+void linha(const char* acao, const MedidaDupla& m)
 {
     std::printf("%-52s %8.1f %8.1f %10.1f\n", acao, m.principal, m.retaguarda, m.ms);
 }
 
-void figura(const char* nome, double valor, const char* unidade)
-{
-    std::printf("figure: %s = %.1f %s\n", nome, valor, unidade);
-}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -68,8 +65,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     MessageRecorder silencio;
     TestDatabase banco(QStringLiteral("order"));
-    banco.runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-    banco.runFile(sourcePath(QStringLiteral("tests/orders/fixture.sql")));
+    CarregaFixturesPedido(banco);
     // Ten saved and ten transmitted orders of 20 items, 3 gifts and 2 exchanges each.
     banco.run(QStringLiteral(
         "INSERT INTO pedido (id, id_cliente, status, id_representante, codigo_prazo, total, liquido, verba, "
@@ -99,16 +95,12 @@ int main(int argc, char** argv)
     };
 
     LatencyProxy proxy(banco.profile().host, quint16(banco.profile().port), kLatenciaMs);
-    ConnectionProfile p = banco.profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = proxy.port();
+    const ConnectionProfile p = PeloProxy(banco, proxy);
     Database db(QStringLiteral("bench-lista"));
     db.setProfile(p);
     db.afterConnect = MyConnection1AfterConnect;
     db.open();
-    ConnectionProfile pe = erp.profile();
-    pe.host = QStringLiteral("127.0.0.1");
-    pe.port = proxy.port();
+    const ConnectionProfile pe = PeloProxy(erp, proxy);
     Database ext(QStringLiteral("bench-lista-erp"));
     ext.setProfile(pe);
     ext.open();
@@ -121,19 +113,19 @@ int main(int argc, char** argv)
         CalculaTotaisPedidos(db, ext, kRep);
     };
 
-    const Medida abre = mede(db, ext, [&] { lista.Abre(); });
+    const MedidaDupla abre = mede(db, ext, [&] { lista.Abre(); });
     const int brindes = lista.pedidos().FieldIndex(QStringLiteral("Brindes"));
     const int trocas = lista.pedidos().FieldIndex(QStringLiteral("Trocas"));
-    const Medida cliqueB = mede(db, ext, [&] { lista.TextoClique(0, brindes); });
-    const Medida cliqueT = mede(db, ext, [&] { lista.TextoClique(0, trocas); });
-    const Medida totais = mede(db, ext, atualiza);
+    const MedidaDupla cliqueB = mede(db, ext, [&] { lista.TextoClique(0, brindes); });
+    const MedidaDupla cliqueT = mede(db, ext, [&] { lista.TextoClique(0, trocas); });
+    const MedidaDupla totais = mede(db, ext, atualiza);
 
     t.Atualiza = {};
-    const Medida um = mede(db, ext, [&] { t.TransmitePedidos(45001); }, restaura);
-    const Medida todos = mede(db, ext, [&] { t.TransmitePedidos(0); }, restaura);
+    const MedidaDupla um = mede(db, ext, [&] { t.TransmitePedidos(45001); }, restaura);
+    const MedidaDupla todos = mede(db, ext, [&] { t.TransmitePedidos(0); }, restaura);
     t.Atualiza = atualiza;
-    const Medida umClique = mede(db, ext, [&] { t.TransmitePedidos(45001); }, restaura);
-    const Medida todosClique = mede(db, ext, [&] { t.TransmitePedidos(0); }, restaura);
+    const MedidaDupla umClique = mede(db, ext, [&] { t.TransmitePedidos(45001); }, restaura);
+    const MedidaDupla todosClique = mede(db, ext, [&] { t.TransmitePedidos(0); }, restaura);
 
     // The old screen: a transaction on each connection around the update and the whole
     // balance read statement by statement inside them, then the list once more.
@@ -169,8 +161,8 @@ int main(int argc, char** argv)
         ext.commit();
         lista.Abre();
     };
-    const Medida umAntigo = mede(db, ext, [&] { antigo(45001); }, restaura);
-    const Medida todosAntigo = mede(db, ext, [&] { antigo(0); }, restaura);
+    const MedidaDupla umAntigo = mede(db, ext, [&] { antigo(45001); }, restaura);
+    const MedidaDupla todosAntigo = mede(db, ext, [&] { antigo(0); }, restaura);
 
     std::printf("Order list and transmission at %d ms added each way: 10 saved and 10 transmitted orders of 20 items, "
                 "3 gifts, 2 exchanges\n",

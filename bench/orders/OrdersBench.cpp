@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "EntradaItem.h"
 #include "LatencyProxy.h"
+#include "MedidaPedidos.h"
 #include "MessageRecorder.h"
 #include "Session.h"
 #include "TestDatabase.h"
@@ -21,26 +22,6 @@
 namespace {
 constexpr int kLatenciaMs = 20;
 constexpr int kProdutos = 30;
-
-struct Medida {
-    double statements = 0;
-    double ms = 0;
-};
-
-Medida mede(Database& db, const std::function<void()>& acao, int vezes = 1)
-{
-    const quint64 antes = db.statementCount();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < vezes; ++i)
-        acao();
-    return {double(db.statementCount() - antes) / vezes, double(t.elapsed()) / vezes};
-}
-
-void figura(const char* nome, double valor, const char* unidade)
-{
-    std::printf("figure: %s = %.1f %s\n", nome, valor, unidade);
-}
 
 // Types kProdutos items of list 9 for customer 1008 (PR: ST and TTD); returns the mean
 // of every item after the first.
@@ -93,9 +74,7 @@ int main(int argc, char** argv)
     s.PorcPromotor = 2;
 
     LatencyProxy proxy(banco.profile().host, quint16(banco.profile().port), kLatenciaMs);
-    ConnectionProfile p = banco.profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = proxy.port();
+    const ConnectionProfile p = PeloProxy(banco, proxy);
     Database db(QStringLiteral("bench-orders"));
     db.setProfile(p);
     db.afterConnect = MyConnection1AfterConnect;

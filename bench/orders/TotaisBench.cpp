@@ -8,6 +8,7 @@
 #include "EntradaItem.h"
 #include "GravacaoPedido.h"
 #include "LatencyProxy.h"
+#include "MedidaPedidos.h"
 #include "MessageRecorder.h"
 #include "SaldoVerba.h"
 #include "Session.h"
@@ -25,20 +26,6 @@
 namespace {
 constexpr int kLatenciaMs = 20;
 constexpr int kProdutos = 200;
-
-struct Medida {
-    quint64 statements = 0;
-    double ms = 0;
-};
-
-Medida mede(Database& db, const std::function<void()>& acao)
-{
-    const quint64 antes = db.statementCount();
-    QElapsedTimer t;
-    t.start();
-    acao();
-    return {db.statementCount() - antes, double(t.elapsed())};
-}
 
 // The order screen's working objects on one connection.
 struct Tela {
@@ -95,8 +82,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     MessageRecorder silencio;
     TestDatabase banco(QStringLiteral("order"));
-    banco.runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
-    banco.runFile(sourcePath(QStringLiteral("tests/orders/fixture.sql")));
+    CarregaFixturesPedido(banco);
     banco.run(QStringLiteral(
                   "INSERT INTO tabela (id, codigo_produto, produto, classificacao_fiscal, un, c1, c2, c3, c4, l1, l2, "
                   "l3, l4, custofixo, pis, cofins, frete, icms, ipi, custo, CustoTTD01, UsaTTD, versao, ativo, tipo, "
@@ -126,9 +112,7 @@ int main(int argc, char** argv)
     ContextoCarregado ctxDireto(direto, 9, 1008);
 
     LatencyProxy proxy(banco.profile().host, quint16(banco.profile().port), kLatenciaMs);
-    ConnectionProfile p = banco.profile();
-    p.host = QStringLiteral("127.0.0.1");
-    p.port = proxy.port();
+    const ConnectionProfile p = PeloProxy(banco, proxy);
     Database db(QStringLiteral("bench-totais"));
     db.setProfile(p);
     db.afterConnect = MyConnection1AfterConnect;
