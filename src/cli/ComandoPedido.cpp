@@ -9,7 +9,6 @@
 #include "Formato.h"
 #include "GravacaoPedido.h"
 #include "ItensTemp.h"
-#include "Login.h"
 #include "PrecoItem.h"
 #include "SilentAbort.h"
 #include "TotaisPedido.h"
@@ -17,8 +16,6 @@
 
 #include <QJsonArray>
 #include <QSet>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <functional>
 #include <optional>
@@ -201,14 +198,8 @@ Saida linha(const QVariantMap& l, const QStringList& colunas)
 QByteArray ComandoPedido(const QJsonObject& objeto)
 {
     const Entrada e = leEntrada(objeto);
+    const Sessao s = SessaoDoRepresentante(e.codigoRep, true);
     Database& db = dm->MyConnection1;
-    db.open();
-
-    QSqlQuery rep = db.query(QStringLiteral("select * from representante where id = :i"), {{"i", e.codigoRep}});
-    if (!rep.next() || rep.value("ativo").toString().trimmed() != u"S")
-        throw EntradaInvalida(QStringLiteral("representative %1 is unknown or inactive").arg(e.codigoRep));
-    Sessao s;
-    TLogin::CarregaSessao(s, rep.record(), TLogin(db).TemTransportadora(int(e.codigoRep)));
     const bool podeBonificar = s.LibPedidoBonificado == u"S";
     if (e.Bonificado && !podeBonificar)
         throw EntradaInvalida(QStringLiteral("Bonificado is not allowed for this representative"));

@@ -4,14 +4,12 @@
 #include "Database.h"
 #include "ExportaTabela.h"
 #include "GeraTabela.h"
-#include "Login.h"
 #include "SilentAbort.h"
 #include "TabelaPreco.h"
 #include "Udm.h"
 #include "UdmE.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace cli;
 
@@ -120,15 +118,9 @@ Saida linhaJson(const QVariantMap& l, const QList<int>& niveis)
 QByteArray ComandoTabela(const QJsonObject& objeto, SaidaTabela saida, const QString& planilha)
 {
     const Entrada e = leEntrada(objeto);
-    Database& db = dm->MyConnection1;
-    db.open();
-
-    QSqlQuery rep = db.query(QStringLiteral("select * from representante where id = :i"), {{"i", e.codigoRep}});
-    if (!rep.next() || rep.value("ativo").toString().trimmed() != u"S")
-        throw EntradaInvalida(QStringLiteral("representative %1 is unknown or inactive").arg(e.codigoRep));
-    Sessao sessao;
     // Customer-paid freight plays no part in a price list: its carrier is not read.
-    TLogin::CarregaSessao(sessao, rep.record(), false);
+    const Sessao sessao = SessaoDoRepresentante(e.codigoRep, false);
+    Database& db = dm->MyConnection1;
     if (e.SemCustoPromotor && sessao.PermiteIsentarCustoPromotor != 1)
         throw EntradaInvalida(QStringLiteral("SemCustoPromotor is not allowed for this representative"));
 

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DirectLookups.h"
 #include "EnumNames.h"
+#include "Login.h"
 #include "Messages.h"
 #include "SilentAbort.h"
 #include "Udm.h"
@@ -17,6 +18,8 @@
 #include <QList>
 #include <QPair>
 #include <QSet>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <cmath>
 #include <functional>
@@ -253,4 +256,16 @@ QByteArray ComandoFrete(const QJsonObject& entrada)
     double frete = 0;
     const bool ok = CalFretePedido(int(transportadora), cliente, int(municipio), valor, peso, conexao, frete);
     return coletor.resposta(Saida().booleano(QStringLiteral("Resultado"), ok).numero(QStringLiteral("Frete"), frete));
+}
+
+Sessao cli::SessaoDoRepresentante(qint64 codigoRep, bool comTransportadora)
+{
+    Database& db = dm->MyConnection1;
+    db.open();
+    QSqlQuery rep = db.query(QStringLiteral("select * from representante where id = :i"), {{"i", codigoRep}});
+    if (!rep.next() || rep.value("ativo").toString().trimmed() != u"S")
+        throw EntradaInvalida(QStringLiteral("representative %1 is unknown or inactive").arg(codigoRep));
+    Sessao s;
+    TLogin::CarregaSessao(s, rep.record(), comTransportadora && TLogin(db).TemTransportadora(int(codigoRep)));
+    return s;
 }

@@ -3,6 +3,7 @@
 #include "Comandos.h"
 #include "EnumNames.h"
 #include "Messages.h"
+#include "Session.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -182,5 +183,10 @@ public:
 private:
     MessageSink* m_anterior;
 };
+
+// The session of representative `codigoRep` as the login loads it, on the order database
+// (opened here); unknown or inactive: refused as input. `comTransportadora` reads whether
+// the representative has a carrier.
+Sessao SessaoDoRepresentante(qint64 codigoRep, bool comTransportadora);
 
 }  // namespace cli

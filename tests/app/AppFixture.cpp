@@ -3,11 +3,13 @@
 #include "Settings.h"
 #include "UnitLogin.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 const char* const kRepresentantes = R"SQL(
 INSERT INTO representante (id, nome, senha, email, ativo, lib_desconto, lib_pedido_bonificado,
@@ -104,4 +106,19 @@ void Entra(TFormLogin& login, const QString& email, const QString& senha)
     QTest::keyClicks(login.EdEmail, email);
     QTest::keyClicks(login.EdSenha, senha);
     QTest::mouseClick(login.BitBtn1, Qt::LeftButton);
+}
+
+void Pressiona(QStringList teclas)
+{
+    if (teclas.isEmpty())
+        return;
+    const QString tecla = teclas.takeFirst();
+    QTimer::singleShot(30, [teclas] { Pressiona(teclas); });
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco)
+        return;
+    if (tecla == QLatin1String("\n"))
+        QTest::keyClick(foco, Qt::Key_Return);
+    else
+        QTest::keyClicks(foco, tecla);
 }

@@ -7,6 +7,7 @@
 #include "Udm.h"
 #include "UdmE.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -64,3 +65,7 @@ public:
 void Entra(TFormLogin& login, const QString& email, const QString& senha);
 // Shows the dialog and waits until it is the active window.
 void Mostra(QWidget& w);
+// Presses keys from the event loop as the keyboard does: each goes to the widget that has
+// the focus at that moment, and the next one is on its way before one is handled, so a key
+// that opens a modal window does not hold back the rest. "\n" is Return, any other item is typed.
+void Pressiona(QStringList teclas);

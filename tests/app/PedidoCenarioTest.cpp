@@ -5,8 +5,8 @@
 #include "Ferramentas.h"
 #include "Programa.h"
 #include "UnitPedido.h"
-#include "WidgetTestSupport.h"
 #include "Unit_NDBLookupComboBox.h"
+#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -33,22 +33,6 @@ INSERT INTO representante (id, nome, senha, email, ativo, lib_desconto, lib_pedi
   UFRep, PedidoMinimo) VALUES (7, 'SETE', SHA1('Sete7'), 'sete@x.com', 'S', 'S', 'N', 'S', 'S', 2, 0.5, 1, 1.25, 'SC', 0);
 UPDATE config SET versao_desktop = '1.357';
 )SQL";
-
-// Keys from the event loop, each to the widget that has the focus then; "\n" is Return.
-void Pressiona(QStringList teclas)
-{
-    if (teclas.isEmpty())
-        return;
-    const QString tecla = teclas.takeFirst();
-    QTimer::singleShot(30, [teclas] { Pressiona(teclas); });
-    QWidget* foco = QApplication::focusWidget();
-    if (!foco)
-        return;
-    if (tecla == QLatin1String("\n"))
-        QTest::keyClick(foco, Qt::Key_Return);
-    else
-        QTest::keyClicks(foco, tecla);
-}
 
 class PedidoCenarioTest : public ::testing::Test {
 protected:

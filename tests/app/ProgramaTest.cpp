@@ -41,24 +41,6 @@ private:
     MessageSink* m_anterior;
 };
 
-// Presses keys from the event loop as the keyboard does: each goes to the widget that has
-// the focus at that moment, and the next one is on its way before one is handled, so a key
-// that opens a modal window does not hold back the rest. "\n" is Return, any other item is typed.
-void Pressiona(QStringList teclas)
-{
-    if (teclas.isEmpty())
-        return;
-    const QString tecla = teclas.takeFirst();
-    QTimer::singleShot(30, [teclas] { Pressiona(teclas); });
-    QWidget* foco = QApplication::focusWidget();
-    if (!foco)
-        return;
-    if (tecla == QLatin1String("\n"))
-        QTest::keyClick(foco, Qt::Key_Return);
-    else
-        QTest::keyClicks(foco, tecla);
-}
-
 // Opens a window as the program does, waits until it is the active window, runs `prepara`
 // on it and answers its object name and its focus widget's ("window/focus"); the window is
 // closed again.
