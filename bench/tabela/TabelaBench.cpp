@@ -150,7 +150,7 @@ int main(int argc, char** argv)
     // statements (Consultar's would take over ten minutes, so only Calcular's is run).
     std::printf("figure: Calcular time, row by row, 25 ms each way = %lld ms\n",
                 (long long)variacao(pedidos, erp, ModoGeracao::PorChamada, 25).ms);
-    for (int atraso : {0, 25}) {
+    for (int atraso : {0, 25, 50}) {
         const Medida m = variacao(pedidos, erp, ModoGeracao::EmLote, atraso);
         figura("Calcular statements, batched (main + back office)", double(m.statements + m.statementsExt),
                "statements");
