@@ -84,10 +84,7 @@ protected:
     void SetUp() override
     {
         QSettings s(pasta.arquivo("vortan.ini"), QSettings::IniFormat);
-        writeProfile(s, "main", order->profile());
-        writeProfile(s, "erp", erp->profile());
-        for (const char* chave : {"internal_host", "external_host", "first_host", "second_host"})
-            s.setValue(QStringLiteral("erp/%1").arg(chave), erp->profile().host);
+        writeProgramProfiles(s, *order, *erp);
         s.sync();
     }
 

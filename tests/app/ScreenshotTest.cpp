@@ -38,11 +38,7 @@ TEST(ScreenshotTest, ProgramRendersLoginAndMenuFromTheDemoData)
     const QString ini = dir.filePath("vortan.ini");
     {
         QSettings s(ini, QSettings::IniFormat);
-        const ConnectionProfile p = order.profile();
-        writeProfile(s, "main", p);
-        writeProfile(s, "erp", erp.profile());
-        for (const char* key : {"internal_host", "external_host", "first_host", "second_host"})
-            s.setValue(QStringLiteral("erp/%1").arg(key), p.host);
+        writeProgramProfiles(s, order, erp);
     }
     QProcess vortan;
     vortan.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,9 +1,5 @@
 #include "FixturePosVenda.h"
 
-#include "Settings.h"
-
-#include <QSettings>
-
 const char* const kFixtureErp = R"SQL(
 INSERT INTO Filial (id, Nome, UF) VALUES (1, 'MATRIZ', 'SC');
 INSERT INTO Municipio (id, Nome, UF) VALUES (1, 'JOINVILLE', 'SC');
@@ -66,14 +62,5 @@ PosVendaTest::PosVendaTest()
 
 void PosVendaTest::configura(const QString& host)
 {
-    const QString path = dir.filePath(QStringLiteral("vortan.ini"));
-    QSettings s(path, QSettings::IniFormat);
-    for (const QString& secao : {QStringLiteral("erp"), QStringLiteral("legacy")}) {
-        writeProfile(s, secao, (secao == QLatin1String("erp") ? erp : legado).profile());
-        s.setValue(secao + QStringLiteral("/first_host"), host);
-        s.setValue(secao + QStringLiteral("/second_host"), host);
-        s.setValue(secao + QStringLiteral("/connect_timeout"), 2);
-    }
-    s.sync();
-    Settings::load(path);
+    loadBackOfficeSettings(dir.filePath(QStringLiteral("vortan.ini")), erp, legado, host);
 }

@@ -73,6 +73,14 @@ void writeProfile(QSettings& settings, const QString& section, const ConnectionP
     settings.setValue(section + "/connect_timeout", profile.connectTimeoutSeconds);
 }
 
+void writeProgramProfiles(QSettings& settings, const TestDatabase& order, const TestDatabase& erp)
+{
+    writeProfile(settings, "main", order.profile());
+    writeProfile(settings, "erp", erp.profile());
+    for (const char* key : {"internal_host", "external_host", "first_host", "second_host"})
+        settings.setValue(QStringLiteral("erp/%1").arg(key), erp.profile().host);
+}
+
 void loadBackOfficeSettings(const QString& path, const TestDatabase& erp, const TestDatabase& legacy,
                             const QString& host)
 {

@@ -40,6 +40,10 @@ void runSqlAsRoot(const QString& sql, const QString& database = {});
 // user, password and connect_timeout under `section`.
 void writeProfile(QSettings& settings, const QString& section, const ConnectionProfile& profile);
 
+// Writes the settings the program starts with: "main" on `order`, "erp" on `erp` with every
+// back-office host key on the erp's host.
+void writeProgramProfiles(QSettings& settings, const TestDatabase& order, const TestDatabase& erp);
+
 // Writes the back-office settings TryConnectDB reads to `path` and loads them: the "erp" and
 // "legacy" sections on the two databases, both hosts = `host`, a 2 s connect timeout.
 void loadBackOfficeSettings(const QString& path, const TestDatabase& erp, const TestDatabase& legacy,
