@@ -96,14 +96,6 @@ protected:
 TestDatabase* PedidoCenarioTest::order = nullptr;
 TestDatabase* PedidoCenarioTest::erp = nullptr;
 
-template <class T = QLineEdit>
-T* acha(QWidget* tela, const char* nome)
-{
-    T* achado = tela->findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(achado, nullptr) << nome;
-    return achado;
-}
-
 QString focado() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
 void digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }

@@ -7,6 +7,7 @@
 #include "Relatorio.h"
 #include "XlsxReader.h"
 #include "UnitClienteNovo.h"
+#include "WidgetTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -57,9 +58,7 @@ public:
     template <class T = QLineEdit>
     T* w(const char* nome)
     {
-        T* achado = tela->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(achado, nullptr) << nome;
-        return achado;
+        return acha<T>(tela.get(), nome);
     }
     QWidget* focado() const { return QApplication::focusWidget(); }
     QString nomeFocado() const { return focado() ? focado()->objectName() : QString(); }

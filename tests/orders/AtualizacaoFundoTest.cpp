@@ -9,6 +9,7 @@
 #include "UnitPedido.h"
 #include "Unit_NDBLookupComboBox.h"
 #include "Udm.h"
+#include "WidgetTestSupport.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -59,9 +60,7 @@ protected:
     template <class T = QLineEdit>
     T* w(const char* nome)
     {
-        T* achado = tela->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(achado, nullptr) << nome;
-        return achado;
+        return acha<T>(tela.get(), nome);
     }
     QTimer* timer(const char* nome) { return w<QTimer>(nome); }
     AtualizacaoFundo& fundo() { return tela->atualizacaoFundo(); }

@@ -7,6 +7,7 @@
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "UnitPedido.h"
+#include "WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -568,9 +569,7 @@ protected:
     template <class T = QLineEdit>
     T* w(const char* nome)
     {
-        T* achado = tela->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(achado, nullptr) << nome;
-        return achado;
+        return acha<T>(tela.get(), nome);
     }
     std::unique_ptr<TFormPedido> tela;
 };

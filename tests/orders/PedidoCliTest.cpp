@@ -10,6 +10,7 @@
 #include "Teclado.h"
 #include "UnitPedido.h"
 #include "Unit_NDBLookupComboBox.h"
+#include "WidgetTestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,18 +100,10 @@ protected:
 };
 QString PedidoCliTest::s_leitor;
 
-template <class T = QLineEdit>
-T* acha(QWidget& tela, const char* nome)
-{
-    T* achado = tela.findChild<T*>(QString::fromLatin1(nome));
-    EXPECT_NE(achado, nullptr) << nome;
-    return achado;
-}
-
 // A check box tabbed to and ticked with the space bar.
 void marca(QWidget& tela, const char* nome)
 {
-    QCheckBox* caixa = acha<QCheckBox>(tela, nome);
+    QCheckBox* caixa = acha<QCheckBox>(&tela, nome);
     caixa->setFocus();
     QTest::keyClick(caixa, Qt::Key_Space);
     EXPECT_TRUE(caixa->isChecked()) << nome;
@@ -219,20 +212,20 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
         tela.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
         auto foco = [] { return QApplication::focusWidget(); };
-        acha<QTabWidget>(tela, "PageControl1")->setCurrentWidget(acha<QWidget>(tela, "TabSheet2"));
+        acha<QTabWidget>(&tela, "PageControl1")->setCurrentWidget(acha<QWidget>(&tela, "TabSheet2"));
         QTest::keyClicks(foco(), QString::number(c.cliente));
         QTest::keyClick(foco(), Qt::Key_Tab);
-        acha<QComboBox>(tela, "DbPrazo")->hidePopup();
+        acha<QComboBox>(&tela, "DbPrazo")->hidePopup();
         if (c.tabela)
         {
-            auto* lista = acha<TNDBLookupComboBox>(tela, "DbTabeladePrecos");
+            auto* lista = acha<TNDBLookupComboBox>(&tela, "DbTabeladePrecos");
             lista->setKeyValue(c.tabela);
             emit lista->activated(lista->currentIndex());
         }
-        acha<TNDBLookupComboBox>(tela, "DbPrazo")->setKeyValue(c.prazo);
+        acha<TNDBLookupComboBox>(&tela, "DbPrazo")->setKeyValue(c.prazo);
         if (c.bonificado)
             marca(tela, "cbBonificado");
-        acha<QComboBox>(tela, "CbFormaPagamento")
+        acha<QComboBox>(&tela, "CbFormaPagamento")
             ->setCurrentText(c.bonificado ? QStringLiteral("Sem Pagamento") : QStringLiteral("Boleto"));
         if (c.isenta)
             marca(tela, "CBIsentarCustoPromotorPedido");
@@ -240,73 +233,73 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
             marca(tela, "CBEntregaDireta");
         if (c.transportadora) {
             marca(tela, "CBFreteContaCliente");
-            acha<TNDBLookupComboBox>(tela, "DBLTransportadora")->setKeyValue(c.transportadora);
+            acha<TNDBLookupComboBox>(&tela, "DBLTransportadora")->setKeyValue(c.transportadora);
         }
-        acha<QTabWidget>(tela, "PageControl2")->setCurrentWidget(acha<QWidget>(tela, "TsItens"));
+        acha<QTabWidget>(&tela, "PageControl2")->setCurrentWidget(acha<QWidget>(&tela, "TsItens"));
         int nivel = 1;
         for (const ItemCaso& i : c.itens) {
             ASSERT_EQ(foco()->objectName(), QStringLiteral("EdCodigoProduto")) << recorder.texts().join('|').toStdString();
-            acha(tela, "EdCodigoProduto")->clear();
+            acha(&tela, "EdCodigoProduto")->clear();
             QTest::keyClicks(foco(), QString::number(i.codigo));
             QTest::keyClick(foco(), Qt::Key_Return);
             ASSERT_EQ(foco()->objectName(), QStringLiteral("EdQuantidade"));
             if (i.nivel != nivel) {
-                QTest::mouseClick(acha<QRadioButton>(tela, QStringLiteral("RBT%1").arg(i.nivel).toLatin1().constData()),
+                QTest::mouseClick(acha<QRadioButton>(&tela, QStringLiteral("RBT%1").arg(i.nivel).toLatin1().constData()),
                                   Qt::LeftButton);
                 nivel = i.nivel;
-                acha(tela, "EdQuantidade")->setFocus();
+                acha(&tela, "EdQuantidade")->setFocus();
             }
-            acha(tela, "EdQuantidade")->clear();
+            acha(&tela, "EdQuantidade")->clear();
             QTest::keyClicks(foco(), FloatToStr(i.quantidade));
             QTest::keyClick(foco(), Qt::Key_Return);
             ASSERT_EQ(foco()->objectName(), QStringLiteral("EdValor"));
             if (i.valor > 0) {
-                acha(tela, "EdValor")->clear();
+                acha(&tela, "EdValor")->clear();
                 QTest::keyClicks(foco(), FloatToStr(i.valor));
             }
             QTest::keyClick(foco(), Qt::Key_Return);
         }
         for (const auto& [codigo, quantidade] : c.brindes) {
-            acha<QTabWidget>(tela, "PageControl2")->setCurrentWidget(acha<QWidget>(tela, "TabSheet6"));
-            acha(tela, "EdBrindeCodigo")->setFocus();
+            acha<QTabWidget>(&tela, "PageControl2")->setCurrentWidget(acha<QWidget>(&tela, "TabSheet6"));
+            acha(&tela, "EdBrindeCodigo")->setFocus();
             QTest::keyClicks(foco(), QString::number(codigo));
             QTest::keyClick(foco(), Qt::Key_Tab);
             ASSERT_EQ(foco()->objectName(), QStringLiteral("EdBrindeQuantidade"));
             QTest::keyClicks(foco(), FloatToStr(quantidade));
-            acha(tela, "EdBrindeCodigo")->setFocus();
+            acha(&tela, "EdBrindeCodigo")->setFocus();
         }
         for (const auto& [codigo, motivo] : c.trocas) {
-            acha<QTabWidget>(tela, "PageControl2")->setCurrentWidget(acha<QWidget>(tela, "TabSheet5"));
-            acha(tela, "EdTrocaCodigo")->setFocus();
+            acha<QTabWidget>(&tela, "PageControl2")->setCurrentWidget(acha<QWidget>(&tela, "TabSheet5"));
+            acha(&tela, "EdTrocaCodigo")->setFocus();
             QTest::keyClicks(foco(), QString::number(codigo));
             QTest::keyClick(foco(), Qt::Key_Tab);
-            acha<QComboBox>(tela, "CbTrocaMotivo")->setCurrentIndex(motivo - 1);
-            acha(tela, "EdTrocaQuantidade")->setFocus();
+            acha<QComboBox>(&tela, "CbTrocaMotivo")->setCurrentIndex(motivo - 1);
+            acha(&tela, "EdTrocaQuantidade")->setFocus();
             QTest::keyClicks(foco(), QStringLiteral("4"));
-            acha(tela, "EdTrocaCodigo")->setFocus();
+            acha(&tela, "EdTrocaCodigo")->setFocus();
         }
-        acha<QTabWidget>(tela, "PageControl2")->setCurrentWidget(acha<QWidget>(tela, "TsItens"));
+        acha<QTabWidget>(&tela, "PageControl2")->setCurrentWidget(acha<QWidget>(&tela, "TsItens"));
         if (c.desconto >= 0) {
-            acha(tela, "EdDesconto")->setFocus();
-            acha(tela, "EdDesconto")->clear();
+            acha(&tela, "EdDesconto")->setFocus();
+            acha(&tela, "EdDesconto")->clear();
             QTest::keyClicks(foco(), FloatToStr(c.desconto));
-            acha(tela, "EdCodigoProduto")->setFocus();
+            acha(&tela, "EdCodigoProduto")->setFocus();
         }
         // The save's own recalculation, shown: the free zone drops the discount first.
         if (c.cliente == 1009) {
-            acha(tela, "EdDesconto")->setText(QStringLiteral("0"));
+            acha(&tela, "EdDesconto")->setText(QStringLiteral("0"));
         }
-        QTest::mouseClick(acha<QPushButton>(tela, "btnAtualizarTotais"), Qt::LeftButton);
+        QTest::mouseClick(acha<QPushButton>(&tela, "btnAtualizarTotais"), Qt::LeftButton);
         const QJsonObject totais = cli["Totais"].toObject();
         if (c.cliente == 1009)
             EXPECT_GT(totais["EdValorFreteFob"].toDouble(), 0) << "the customer's freight table prices it";
         for (const char* caixa : {"EdValorProdutos", "EdDesconto", "EdVerba", "DBComissao", "EdPromotor", "EdJuros",
                                   "EdDescontoBoleto", "EdImpostos", "EdTotalST", "EdTotalIPI", "EdValorTotal",
                                   "EdPeso", "EdVolume", "EdValorFreteFob", "EdPercFreteFob"})
-            EXPECT_EQ(FormatFloat(QStringLiteral("0.00"), totais[caixa].toDouble()), acha(tela, caixa)->text()) << caixa;
+            EXPECT_EQ(FormatFloat(QStringLiteral("0.00"), totais[caixa].toDouble()), acha(&tela, caixa)->text()) << caixa;
 
         recorder.clear();
-        QTest::mouseClick(acha<QPushButton>(tela, "btnGravarPedido"), Qt::LeftButton);
+        QTest::mouseClick(acha<QPushButton>(&tela, "btnGravarPedido"), Qt::LeftButton);
         ASSERT_EQ(recorder.last(), QString::fromUtf8("Pedido gravado com sucesso!"))
             << recorder.texts().join('|').toStdString();
         tela.hide();

@@ -71,9 +71,7 @@ protected:
     template <class T = QLineEdit>
     T* w(const char* nome)
     {
-        T* achado = tela->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(achado, nullptr) << nome;
-        return achado;
+        return acha<T>(tela.get(), nome);
     }
     QStringList coluna(const char* grade, const QString& campo)
     {

@@ -49,9 +49,7 @@ protected:
     template <class T = QLineEdit>
     T* w(const char* nome)
     {
-        T* achado = tela->findChild<T*>(QString::fromLatin1(nome));
-        EXPECT_NE(achado, nullptr) << nome;
-        return achado;
+        return acha<T>(tela.get(), nome);
     }
     QString focado() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
     void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }

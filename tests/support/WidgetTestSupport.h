@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 // Runs `action` on the next modal window once it shows (the caller then opens it).
 inline void whenModal(std::function<void(QWidget*)> action)
@@ -32,4 +35,13 @@ template <class T>
 T* child(QWidget* w, const char* name)
 {
     return w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+}
+
+// The child `name` of `w`; a missing one fails the test that asked for it (and gives null).
+template <class T = QLineEdit>
+T* acha(QWidget* w, const char* name)
+{
+    T* found = child<T>(w, name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
 }
