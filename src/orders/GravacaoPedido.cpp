@@ -125,12 +125,13 @@ void GravacaoPedido::passo(int n)
 
 bool GravacaoPedido::GravaPedido()
 {
+    qint64 id = 0;
     try {
         passo(0);
         Transaction t(m_db);
         try {
             passo(1);
-            const qint64 id = grava_Cab_pedido();
+            id = grava_Cab_pedido();
             passo(2);
             Grava_itens_pedido(id);
             passo(3);
@@ -150,13 +151,33 @@ bool GravacaoPedido::GravaPedido()
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        Mensagem(QStringLiteral("Exception message = ") + motivo(e));
-        Mensagem(QString::fromUtf8(kMsgFalha), QStringLiteral("Atenção"), MsgIcon::Error);
-        return false;
+        if (!GravadoApesarDe(e, id)) {
+            Mensagem(QStringLiteral("Exception message = ") + motivo(e));
+            Mensagem(QString::fromUtf8(kMsgFalha), QStringLiteral("Atenção"), MsgIcon::Error);
+            return false;
+        }
     }
     LimpaTela();
     Mensagem(QString::fromUtf8(kMsgGravado), QStringLiteral("Atenção"), MsgIcon::Information);
     return true;
+}
+
+// A link lost while the COMMIT travelled leaves the outcome unknown: the server kept either
+// the whole order or nothing, and the header's row tells which. Lost earlier, the row was
+// rolled back with the session and is not found.
+bool GravacaoPedido::GravadoApesarDe(const std::exception& falha, qint64 id)
+{
+    const auto* db = dynamic_cast<const DbError*>(&falha);
+    if (!db || !db->connectionLost() || id == 0)
+        return false;
+    try {
+        return m_db.scalar(QStringLiteral("select count(*) from pedido where id = :i and id_representante = :r"),
+                           {{"i", id}, {"r", m_s.codigoRep}})
+                   .toInt()
+            == 1;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 SqlParams GravacaoPedido::ValoresCabecalho()

@@ -5,6 +5,7 @@
 #include "Pedido.h"
 #include "TotaisPedido.h"
 
+#include <exception>
 #include <functional>
 
 struct Sessao;
@@ -38,6 +39,7 @@ public:
     void usaBrindesTrocas(BrindesTrocas& bt) { m_brindesTrocas = &bt; }
     const PedidoEmMemoria& emMemoria() const { return m_emMemoria; }
     // One transaction; on any failure nothing is kept and the working rows stay as they were.
+    // A COMMIT whose answer was lost counts as saved when the order is found afterwards.
     bool GravaPedido();
 
     // Runs between the statements of GravaPedido (fault tests cut the link here).
@@ -57,6 +59,8 @@ private:
     void GravaBrindes(qint64 id);
     bool ValidaTotalPedido(qint64 id);
     void LimpaPedidoDigitado();
+    // After a failure of GravaPedido: whether order `id` was committed all the same.
+    bool GravadoApesarDe(const std::exception& falha, qint64 id);
     // After the commit: the screen starts a new order.
     void LimpaTela();
     void passo(int n);

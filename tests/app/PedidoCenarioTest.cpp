@@ -120,9 +120,9 @@ TEST_F(PedidoCenarioTest, LoginThenAnOrderSavedListedPrintedTransmittedAndCopied
     bool digitado = false;
     QTimer::singleShot(0, &programa->menu, [&] {
         QWidget* tela = nullptr;
-        QTest::qWaitFor([&] { return (tela = qobject_cast<TFormPedido*>(QApplication::activeWindow())) != nullptr; },
-                        10000);
-        if (!tela && QApplication::activeModalWidget())
+        const bool aberta = QTest::qWaitFor(
+            [&] { return (tela = qobject_cast<TFormPedido*>(QApplication::activeWindow())) != nullptr; }, 10000);
+        if (!aberta && QApplication::activeModalWidget())
             QApplication::activeModalWidget()->close();  // never left waiting on a screen nobody types in
         ASSERT_NE(tela, nullptr);
         const auto fecha = qScopeGuard([tela] { tela->close(); });

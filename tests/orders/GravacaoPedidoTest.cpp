@@ -328,7 +328,7 @@ TEST_F(GravacaoTest, AnOrderBelowTheDirectDeliveryMinimumIsSavedAfterTheWarning)
     EXPECT_EQ(recorder.last(), kGravado);
 }
 
-TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostKeepsTheWholeOrderAndARetryNeverSavesItTwice)
+TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostIsConfirmedByTheOrderFoundAndNeverSavedTwice)
 {
     // The client's link runs through a proxy that forwards the COMMIT and drops its answer.
     LatencyProxy proxy(s_db->profile().host, quint16(s_db->profile().port), 0, LatencyProxy::Mode::LoseCommitAnswer);
@@ -347,8 +347,9 @@ TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostKeepsTheWholeOrderAndARetryNeverSav
     const int antes = pedidos();
     {
         MessageRecorder recorder;
-        EXPECT_FALSE(p.gravacao.Grava()) << "the answer never came";
-        EXPECT_NE(recorder.last(), kGravado);
+        EXPECT_TRUE(p.gravacao.Grava()) << recorder.texts().join(u'|').toStdString();
+        EXPECT_EQ(recorder.last(), kGravado) << "the answer never came, but the order is on the server";
+        EXPECT_EQ(recorder.texts().filter(QStringLiteral("Exception message")), QStringList());
     }
     // The server answers a COMMIT only once it is done: the whole order is there, and the
     // working rows, emptied in the same transaction, are gone.
@@ -358,7 +359,7 @@ TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostKeepsTheWholeOrderAndARetryNeverSav
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from brinde where id_pedido = :i"), {{"i", id}}).toInt(), 1);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from troca where id_pedido = :i"), {{"i", id}}).toInt(), 1);
     EXPECT_TRUE(trabalho().isEmpty());
-    EXPECT_EQ(p.e.EdCodigo, QStringLiteral("1001")) << "the screen still shows the order it could not confirm";
+    EXPECT_EQ(p.e.EdCodigo, QString()) << "the screen starts a new order";
 
     // The representative presses "Gravar" again, with a link that works: never a second order.
     MessageRecorder recorder;

@@ -291,8 +291,9 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
         }
         QTest::mouseClick(acha<QPushButton>(&tela, "btnAtualizarTotais"), Qt::LeftButton);
         const QJsonObject totais = cli["Totais"].toObject();
-        if (c.cliente == 1009)
+        if (c.cliente == 1009) {
             EXPECT_GT(totais["EdValorFreteFob"].toDouble(), 0) << "the customer's freight table prices it";
+        }
         for (const char* caixa : {"EdValorProdutos", "EdDesconto", "EdVerba", "DBComissao", "EdPromotor", "EdJuros",
                                   "EdDescontoBoleto", "EdImpostos", "EdTotalST", "EdTotalIPI", "EdValorTotal",
                                   "EdPeso", "EdVolume", "EdValorFreteFob", "EdPercFreteFob"})
