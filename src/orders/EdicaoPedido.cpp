@@ -67,12 +67,14 @@ const QString kSqlDuplicaCabecalho = QStringLiteral(
     "insert into pedido (id_cliente, total, desconto, liquido, tipo_pagamento, codigo_prazo, verba, comissao, "
     "porcentagem_comissao, observacao, codigo_pedido_fornecedor, calcula_st, bonificado, email_nfe, data_emissao, "
     "status, id_representante, i_doc, filial, isentacalverba, EntregaDireta, IsentaCustoPromotorPedido, "
-    "FreteContaCliente, IdTransportadoraFob, TransportadoraFob, ManterPorcFrete, VlFreteFob, ObsCustoDescarga) "
+    "FreteContaCliente, PedidoZFM, PedidoCETributacao, IdTransportadoraFob, TransportadoraFob, ManterPorcFrete, "
+    "VlFreteFob, ObsCustoDescarga) "
     "select a.id_cliente, a.total, a.desconto, a.liquido, a.tipo_pagamento, a.codigo_prazo, a.verba, a.comissao, "
     "a.porcentagem_comissao, a.observacao, a.codigo_pedido_fornecedor, a.calcula_st, a.bonificado, a.email_nfe, "
     "a.data_emissao, 'G', a.id_representante, a.i_doc, a.filial, a.isentacalverba, a.EntregaDireta, "
-    "a.IsentaCustoPromotorPedido, a.FreteContaCliente, a.IdTransportadoraFob, a.TransportadoraFob, "
-    "a.ManterPorcFrete, a.VlFreteFob, a.ObsCustoDescarga from pedido a where a.id = :id and a.id_representante = :i");
+    "a.IsentaCustoPromotorPedido, a.FreteContaCliente, a.PedidoZFM, a.PedidoCETributacao, a.IdTransportadoraFob, "
+    "a.TransportadoraFob, a.ManterPorcFrete, a.VlFreteFob, a.ObsCustoDescarga from pedido a where a.id = :id and "
+    "a.id_representante = :i");
 const QString kSqlDuplicaItens = QStringLiteral(
     "insert into itens_pedido (id_pedido, codigo_produto, tabela, quantidade, valor, valor_desconto, porcentagem, "
     "p_comissao_subordinada, verba, custo, custo_fixo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, "

@@ -424,6 +424,8 @@ TEST_F(EdicaoTest, DeletingAsksThenRemovesTheOrderWithAllItsRowsInOneTransaction
 TEST_F(EdicaoTest, DuplicatingATransmittedOrderGivesASavedCopyOfHeaderAndItemsOnly)
 {
     const qint64 id = pedido(QStringLiteral("E"));
+    // A free-zone order of a customer with special taxation: the copy is billed the same way.
+    db.execute(QStringLiteral("update pedido set PedidoZFM = 1, PedidoCETributacao = 1 where id = :i"), {{"i", id}});
     const QStringList antes = salvo(id);
     quint64 inicio = 0;
     quint64 transacao = 0;
@@ -447,8 +449,8 @@ TEST_F(EdicaoTest, DuplicatingATransmittedOrderGivesASavedCopyOfHeaderAndItemsOn
     for (const char* igual : {"id_cliente", "total", "desconto", "liquido", "tipo_pagamento", "codigo_prazo", "verba",
                               "comissao", "observacao", "codigo_pedido_fornecedor", "email_nfe", "data_emissao",
                               "id_representante", "i_doc", "isentacalverba", "EntregaDireta", "FreteContaCliente",
-                              "IsentaCustoPromotorPedido", "IdTransportadoraFob", "TransportadoraFob",
-                              "ManterPorcFrete", "VlFreteFob", "ObsCustoDescarga"})
+                              "IsentaCustoPromotorPedido", "PedidoZFM", "PedidoCETributacao", "IdTransportadoraFob",
+                              "TransportadoraFob", "ManterPorcFrete", "VlFreteFob", "ObsCustoDescarga"})
         EXPECT_EQ(q.value(igual), o.value(igual)) << igual;
     for (const char* vazio : {"data_transmissao", "versao"})
         EXPECT_TRUE(q.value(vazio).isNull()) << vazio;

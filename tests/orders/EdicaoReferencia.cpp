@@ -127,8 +127,8 @@ qint64 DuplicaPedido(Database& db, qint64 pedido)
         "id_cliente", "total", "desconto", "liquido", "tipo_pagamento", "codigo_prazo", "verba", "comissao",
         "porcentagem_comissao", "observacao", "codigo_pedido_fornecedor", "calcula_st", "bonificado", "email_nfe",
         "data_emissao", "status", "id_representante", "i_doc", "filial", "isentacalverba", "EntregaDireta",
-        "IsentaCustoPromotorPedido", "FreteContaCliente", "IdTransportadoraFob", "TransportadoraFob",
-        "ManterPorcFrete", "VlFreteFob", "ObsCustoDescarga"};
+        "IsentaCustoPromotorPedido", "FreteContaCliente", "PedidoZFM", "PedidoCETributacao", "IdTransportadoraFob",
+        "TransportadoraFob", "ManterPorcFrete", "VlFreteFob", "ObsCustoDescarga"};
     QSqlQuery h = db.query(QStringLiteral("select * from pedido a where a.id = :i"), {{"i", pedido}});
     if (!h.next())
         return 0;
