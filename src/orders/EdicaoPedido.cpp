@@ -26,13 +26,14 @@ const QString kSqlExiste = QStringLiteral("select count(*) from pedido where id 
 const QString kSqlLimpaItens = QStringLiteral("delete from temp_itens_pedido where id_representante = :i");
 const QString kSqlLimpaTrocas = QStringLiteral("delete from temp_troca where id_representante = :i");
 const QString kSqlLimpaBrindes = QStringLiteral("delete from temp_brinde where id_rep = :i");
-// One working row per saved item; the name and unit come from the item's own price list.
-// A value the server left empty is copied as 0, as the screen reads it.
+// One working row per saved item; the name, unit, family and allowance switch come from the
+// item's own price list, as when it was typed (the family keeps marketing and sales products
+// apart). A value the server left empty is copied as 0, as the screen reads it.
 const QString kSqlItens = QStringLiteral(
     "insert into temp_itens_pedido (CODIGO, PRODUTO, UN, QUANTIDADE, VALOR, VERBA, CUSTO_FIXO, P_COMISSAO, "
     "P_COMISSAO_SUBORDINADA, CUSTO, ICMS, ALIC_CREDITO_ICMS, PIS, COFINS, IR, CSLL, FRETE, PROMOTOR, P_DESC_BOLETO, "
     "P_LUCRO, JUROS, LUCRO, ID_REPRESENTANTE, MARKUP, codigo_tabela, codigo_item_tabela, bonificado, BasePisCofins, "
-    "PercRedBCIcms, UsaTTD, classificao_fiscal, IPI, Vlipi, VlSubTributaria) "
+    "PercRedBCIcms, UsaTTD, classificao_fiscal, IPI, Vlipi, VlSubTributaria, LIBERTA_CALCULO_VERBA, FAMILIA) "
     "select c.codigo_produto, d.produto, IFNULL(d.un, ''), IFNULL(c.quantidade, 0), IFNULL(c.valor, 0), "
     "IFNULL(c.verba, 0), IFNULL(c.custo_fixo, 0), IFNULL(c.porcentagem, 0), IFNULL(c.p_comissao_subordinada, 0), "
     "IFNULL(c.custo, 0), IFNULL(c.icms, 0), IFNULL(c.alic_credito_icms, 0), IFNULL(c.pis, 0), IFNULL(c.cofins, 0), "
@@ -42,8 +43,8 @@ const QString kSqlItens = QStringLiteral(
     "IFNULL(c.csll, 0) + IFNULL(c.frete, 0) + IFNULL(c.promotor, 0) + IFNULL(c.p_desc_boleto, 0) + "
     "IFNULL(c.p_lucro, 0) + IFNULL(c.porcentagem, 0), c.tabela, c.codigo_item_tabela, c.bonificado, "
     "IFNULL(c.BasePisCofins, 0), IFNULL(c.PercRedBCIcms, 0), IFNULL(c.UsaTTD, 0), c.classificacaoFiscal, "
-    "IFNULL(c.ipi, 0), IFNULL(c.vlIpi, 0), IFNULL(c.VlSubTributaria, 0) "
-    "from pedido a inner join itens_pedido c on c.id_pedido = a.id inner join tabela d on d.codigo_produto = "
+    "IFNULL(c.ipi, 0), IFNULL(c.vlIpi, 0), IFNULL(c.VlSubTributaria, 0), IFNULL(d.libera_calculo_verba, 0), "
+    "d.familia from pedido a inner join itens_pedido c on c.id_pedido = a.id inner join tabela d on d.codigo_produto = "
     "c.codigo_produto and d.id = c.tabela where a.id = :id order by c.id");
 // Exchanges and gifts name their product from its first list row: a product in several
 // lists still gives one working row per saved row.

@@ -187,17 +187,18 @@ TEST_F(EdicaoTest, EditingMovesEveryRowIntoTheWorkingTablesInOneTransactionAndDe
     // One working row per saved row: both rows of 501, the two exchanges of 1201 (also in
     // list 2), the quoted name as it is; the term's interest, the markup of the rates.
     EXPECT_EQ(texto(linhasDe(db, QStringLiteral("select CODIGO, PRODUTO, UN, QUANTIDADE, BONIFICADO, JUROS, MARKUP, "
-                                                "CODIGO_TABELA, CODIGO_ITEM_TABELA, VERBA, Classificao_Fiscal, VLIPI "
-                                                "from temp_itens_pedido where ID_REPRESENTANTE = 7 order by id"))),
+                                                "CODIGO_TABELA, CODIGO_ITEM_TABELA, VERBA, Classificao_Fiscal, VLIPI, "
+                                                "LIBERTA_CALCULO_VERBA, FAMILIA from temp_itens_pedido where "
+                                                "ID_REPRESENTANTE = 7 order by id"))),
               texto(QList<QVariantList>{
                   {501, "Produto 501", "CX", 3.0, "0", 2.5, 3 + 12 + 0 + 1.65 + 7.6 + 0 + 0 + 2 + 2 + 1.5 + 10 + 5.0,
-                   1, 1, 1.25, "21069010", 0.0},
+                   1, 1, 1.25, "21069010", 0.0, 0, "massas"},
                   {501, "Produto 501", "CX", 1.0, "1", 2.5, 3 + 12 + 0 + 1.65 + 7.6 + 0 + 0 + 2 + 2 + 1.5 + 10 + 5.0,
-                   1, 1, 0.0, "21069010", 0.0},
+                   1, 1, 0.0, "21069010", 0.0, 0, "massas"},
                   {510, QString::fromUtf8("Pão D'Água \"Especial\""), "PC", 4.0, "0", 2.5,
-                   3 + 12 + 0.4 + 1.65 + 7.6 + 1 + 1 + 2 + 2 + 0 + 8 + 4.0, 1, 2, 0.8, "19021900", 2.55},
+                   3 + 12 + 0.4 + 1.65 + 7.6 + 1 + 1 + 2 + 2 + 0 + 8 + 4.0, 1, 2, 0.8, "19021900", 2.55, 0, "massas"},
                   {503, "Produto 503", "CX", 2.0, QVariant(), 2.5, 3 + 12 + 0 + 1.65 + 7.6 + 0 + 0 + 2 + 2 + 0 + 10 + 6.0,
-                   1, QVariant(), 0.0, QVariant(), 9.18}}));
+                   1, QVariant(), 0.0, QVariant(), 9.18, 1, "massas"}}));
     EXPECT_EQ(texto(linhasDe(db, QStringLiteral("select codigo, produto, motivo, quantidade from temp_troca where "
                                                 "id_representante = 7 order by id"))),
               (QStringList{"1201|Troca 1201|1|2", "1201|Troca 1201|2|3"}));

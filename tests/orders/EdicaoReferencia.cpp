@@ -10,7 +10,8 @@ const QString kSqlItens = QStringLiteral(
     "SELECT c.codigo_produto, d.produto, d.un, c.quantidade, c.valor, c.verba, c.custo_fixo, c.porcentagem, "
     "c.p_comissao_subordinada, c.custo, c.icms, c.alic_credito_icms, c.pis, c.cofins, c.ir, c.csll, c.frete, "
     "c.promotor, c.p_desc_boleto, c.p_lucro, c.lucro, b.id, c.tabela, c.codigo_item_tabela, c.bonificado, "
-    "c.BasePisCofins, c.PercRedBCIcms, c.UsaTTD, c.classificacaoFiscal, c.ipi, c.vlIpi, c.VlSubTributaria FROM "
+    "c.BasePisCofins, c.PercRedBCIcms, c.UsaTTD, c.classificacaoFiscal, c.ipi, c.vlIpi, c.VlSubTributaria, "
+    "d.familia, d.libera_calculo_verba FROM "
     "pedido a INNER JOIN representante b ON b.id = a.id_representante INNER JOIN itens_pedido c ON c.id_pedido = "
     "a.id INNER JOIN tabela d ON d.codigo_produto = c.codigo_produto AND d.id = c.tabela WHERE a.id = :i ORDER BY "
     "c.id");
@@ -18,10 +19,11 @@ const QString kSqlInsereItem = QStringLiteral(
     "insert into temp_itens_pedido(CODIGO, PRODUTO, UN, QUANTIDADE, VALOR, VERBA, CUSTO_FIXO, P_COMISSAO, "
     "P_COMISSAO_SUBORDINADA, CUSTO, ICMS, ALIC_CREDITO_ICMS, PIS, COFINS, IR, CSLL, FRETE, PROMOTOR, P_DESC_BOLETO, "
     "P_LUCRO, JUROS ,LUCRO, ID_REPRESENTANTE, MARKUP, codigo_tabela, codigo_item_tabela, bonificado, BasePisCofins, "
-    "PercRedBCIcms, UsaTTD, classificao_fiscal, IPI, Vlipi, VlSubTributaria)values (:codigo, :produto, :un, "
+    "PercRedBCIcms, UsaTTD, classificao_fiscal, IPI, Vlipi, VlSubTributaria, LIBERTA_CALCULO_VERBA, FAMILIA)values "
+    "(:codigo, :produto, :un, "
     ":quantidade, :valor, :verba, :custo_fixo, :porcentagem, :subordinada, :custo, :icms, :credito, :pis, :cofins, "
     ":ir, :csll, :frete, :promotor, :boleto, :p_lucro, :juros, :lucro, :rep, :markup, :tabela, :item, :bonificado, "
-    ":base, :redbc, :ttd, :classificacao, :ipi, :vlipi, :st)");
+    ":base, :redbc, :ttd, :classificacao, :ipi, :vlipi, :st, :libera, :familia)");
 const QString kSqlNome = QStringLiteral(
     "select produto from tabela where codigo_produto = :p order by cod limit 1");
 
@@ -87,7 +89,9 @@ void CarregaItensEdicao(Database& db, qint64 pedido, double juros)
                                     {"classificacao", q.value("classificacaoFiscal")},
                                     {"ipi", n(q, "ipi")},
                                     {"vlipi", n(q, "vlIpi")},
-                                    {"st", n(q, "VlSubTributaria")}});
+                                    {"st", n(q, "VlSubTributaria")},
+                                    {"libera", q.value("libera_calculo_verba").toInt()},
+                                    {"familia", q.value("familia")}});
     }
 }
 
