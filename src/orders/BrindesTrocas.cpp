@@ -20,13 +20,6 @@ const QString kSqlInsereTroca = QStringLiteral(
 const QString kSqlExcluiTroca = QStringLiteral("delete from temp_troca where id = :i");
 const QString kMsgQuantidade = QString::fromUtf8("Quantidade inválida, verifique!");
 
-QString motivo(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->text();
-    return QString::fromUtf8(e.what());
-}
-
 // A whole number as typed; false for anything else ("1,5" included).
 bool inteiro(const QString& texto, qint64& valor)
 {

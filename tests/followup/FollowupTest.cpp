@@ -134,8 +134,9 @@ TEST_F(FollowupTest, ReleasePassMatchesTheInstalmentAtATimeRule)
         else
             c.ConsultaComissoes({2024, 2, 28});
         const quint64 gastos = modulo.ConExt.statementCount() - antes;
-        if (!porParcela)
+        if (!porParcela) {
             EXPECT_LE(gastos, 7u);
+        }
         for (auto it = esperado.begin(); it != esperado.end(); ++it)
             EXPECT_EQ(liberada(it.key()), it.value()) << "id " << it.key() << (porParcela ? " per instalment" : "");
         EXPECT_EQ(c.avisos, QStringList{"Comissão já foi paga"});

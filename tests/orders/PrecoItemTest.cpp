@@ -78,11 +78,12 @@ TEST_F(OrdersTest, LoadedContextTypesTheSameOrderAsOneStatementPerQuestion)
         // History, insert, allowance update and reload; nothing for pricing, ST or the next product.
         EXPECT_EQ(b.statements, 4u * quint64(c.itens.size()));
         EXPECT_GT(a.statements, b.statements);
-        if (c.cabecalho.estado == u"PR")
+        if (c.cabecalho.estado == u"PR") {
             EXPECT_GT(db.scalar(QStringLiteral("select VLSubTributaria from temp_itens_pedido where CODIGO = 501"))
                           .toDouble(),
                       0)
                 << "an item with ST";
+        }
     }
 }
 

@@ -105,10 +105,12 @@ protected:
         if (!abortada) {
             EXPECT_EQ(gerador.Linhas.size(), lote.linhas.size());
             for (qsizetype i = 0; i < qMin(gerador.Linhas.size(), lote.linhas.size()); ++i)
-                for (auto it = lote.linhas[i].constBegin(); it != lote.linhas[i].constEnd(); ++it)
-                    if (it.key() != u"IVANormal" && it.key() != u"IvaSimples")
+                for (auto it = lote.linhas[i].constBegin(); it != lote.linhas[i].constEnd(); ++it) {
+                    if (it.key() != u"IVANormal" && it.key() != u"IvaSimples") {
                         EXPECT_EQ(it.value().toString(), gerador.Linhas[i].value(it.key()).toString())
                             << "row " << i << " column " << it.key().toStdString();
+                    }
+                }
         }
         QSqlQuery q = db.query(QStringLiteral("select count(*), sum(v1) from TempTabela where IdRep = :i"), {{"i", rep}});
         q.next();
