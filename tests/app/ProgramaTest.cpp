@@ -61,8 +61,10 @@ QString focoAoAbrir(const std::function<void()>& abre, const std::function<void(
     });
     observa.start(20);
     abre();
-    QTest::qWaitFor([&] { return !visto.isEmpty(); }, 10000);
-    QTest::qWaitFor([&] { return QApplication::activeWindow() == antes; }, 2000);
+    if (!QTest::qWaitFor([&] { return !visto.isEmpty(); }, 10000))
+        return {};
+    // Settles the focus before the next window; some screens hand it to another window.
+    (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == antes; }, 2000);
     return visto;
 }
 
