@@ -52,10 +52,15 @@ running() { [[ -f "$PIDFILE" ]] && kill -0 "$(cat "$PIDFILE")" 2>/dev/null; }
 
 port_free() { ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
+# Below the kernel's range for outgoing connections, so that no client socket of a running
+# test takes the port between this choice and the server's bind.
 free_port() {
-    local candidate
+    local candidate low=32768 span
+    read -r low _ < /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || true
+    span=$((low - 20000))
+    ((span >= 1000)) || span=30000
     for _ in $(seq 1 50); do
-        candidate=$((20000 + RANDOM % 30000))
+        candidate=$((20000 + RANDOM % span))
         if port_free "$candidate"; then echo "$candidate"; return 0; fi
     done
     fail "no free port found"

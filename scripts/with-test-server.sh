@@ -5,12 +5,26 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-PORT="$("$ROOT/scripts/db.sh" free-port)"
 TMP="$(mktemp -d)"
-export VORTAN_DB_DIR="$TMP/mariadb" VORTAN_DB_PORT="$PORT"
+export VORTAN_DB_DIR="$TMP/mariadb"
 cleanup() { "$ROOT/scripts/db.sh" stop || true; rm -rf "$TMP"; }
 trap cleanup EXIT
-"$ROOT/scripts/db.sh" start
+# A port found free can still be taken before the server binds it: then another one.
+port_taken() {
+    grep -q "Address already in use" "$VORTAN_DB_DIR/error.log" 2>/dev/null ||
+        (exec 3<>"/dev/tcp/127.0.0.1/$VORTAN_DB_PORT") 2>/dev/null
+}
+for attempt in 1 2 3; do
+    VORTAN_DB_PORT="$("$ROOT/scripts/db.sh" free-port)"
+    export VORTAN_DB_PORT
+    if "$ROOT/scripts/db.sh" start; then
+        break
+    fi
+    if ((attempt == 3)) || ! port_taken; then
+        exit 1
+    fi
+    rm -f "$VORTAN_DB_DIR/error.log"
+done
 
 eval "$("$ROOT/scripts/db.sh" env)"
 export VORTAN_TEST_DB_HOST="$VORTAN_DB_HOST" VORTAN_TEST_DB_PORT="$VORTAN_DB_PORT"
