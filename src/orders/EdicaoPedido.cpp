@@ -315,6 +315,15 @@ int EdicaoPedido::excluiLinhas(qint64 id)
 
 bool EdicaoPedido::existe(qint64 id) { return m_db.scalar(kSqlExiste, {{"id", id}}).toInt() > 0; }
 
+bool EdicaoPedido::copiaFeita(qint64 novo)
+{
+    try {
+        return existe(novo);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 bool EdicaoPedido::Exclui(qint64 id, const QString& status, const std::function<void()>& ocupado)
 {
     const TVerificacao v = ValidaStatusExclusao(status);
@@ -376,8 +385,11 @@ qint64 EdicaoPedido::DuplicaPedido(qint64 id)
             novo = 0;
         }
     } catch (const DbError& e) {
-        m_erro = e.text();
-        novo = 0;
+        // A link lost while the COMMIT travelled: the copy was made when its header is there.
+        if (!e.connectionLost() || novo == 0 || !copiaFeita(novo)) {
+            m_erro = e.text();
+            novo = 0;
+        }
     }
     if (novo == 0)
         Mensagem(kExcecao + m_erro);

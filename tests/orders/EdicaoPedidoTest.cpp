@@ -4,8 +4,10 @@
 
 #include "EdicaoPedido.h"
 #include "EdicaoReferencia.h"
+#include "LatencyProxy.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
+#include "Udm.h"
 #include "UnitPedido.h"
 #include "WidgetTestSupport.h"
 
@@ -512,6 +514,31 @@ TEST_F(EdicaoTest, ADuplicateThatFailsLeavesNoOrder)
                                            "a.id_pedido where b.id is null")).toInt(),
                   0);
     }
+}
+
+// The COMMIT reaches the server but its answer never comes back: the copy is found and
+// reported as made, so the representative does not copy the order a second time.
+TEST_F(EdicaoTest, ADuplicateWhoseCommitAnswerIsLostIsFoundAndMadeOnce)
+{
+    const qint64 id = pedido();
+    LatencyProxy proxy(s_db->profile().host, quint16(s_db->profile().port), 0, LatencyProxy::Mode::LoseCommitAnswer);
+    Database viaProxy(QStringLiteral("edicao-commit-perdido"));
+    ConnectionProfile perfil = s_db->profile();
+    perfil.port = proxy.port();
+    perfil.readTimeoutSeconds = 5;
+    viaProxy.setProfile(perfil);
+    viaProxy.afterConnect = MyConnection1AfterConnect;
+    viaProxy.open();
+    EdicaoPedido pelaRede{e, sessao, cab, temp, viaProxy};
+    const int pedidos = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
+
+    MessageRecorder recorder;
+    const qint64 novo = pelaRede.DuplicaPedido(id);
+    EXPECT_GT(novo, id);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pedido")).toInt(), pedidos + 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from itens_pedido where id_pedido = :i"), {{"i", novo}}).toInt(),
+              4);
 }
 
 TEST_F(EdicaoTest, SetBasedCopiesEqualTheOneByOneFlowColumnByColumn)
