@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -389,8 +390,9 @@ void Database::commit()
     if (!m_inTransaction)
         throw DbError(QStringLiteral("Nenhuma transação aberta"));
     // Still marked open while COMMIT travels: a connection lost now must fail, not be re-run.
+    // Answered or not, no transaction is left open: the server committed it or dropped it.
+    const auto fim = qScopeGuard([this] { m_inTransaction = false; });
     run(QStringLiteral("COMMIT"));
-    m_inTransaction = false;
 }
 
 void Database::rollback()
@@ -417,4 +419,23 @@ void Transaction::commit()
 {
     m_db.commit();
     m_done = true;
+}
+
+void Transaction::commit(const QString& prova, const SqlParams& params)
+{
+    try {
+        commit();
+    } catch (const DbError& e) {
+        if (!e.connectionLost())
+            throw;
+        bool feito = false;
+        try {
+            feito = m_db.scalar(prova, params).toInt() > 0;
+        } catch (const DbError&) {
+            // Still no answer: the outcome stays unknown and the loss is reported.
+        }
+        if (!feito)
+            throw;
+        m_done = true;
+    }
 }

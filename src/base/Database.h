@@ -97,6 +97,11 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void commit();
+    // Commits when the outcome of a COMMIT whose answer was lost can be told: the server kept
+    // all of the transaction or none of it, so `prova`, counting rows only this transaction
+    // writes, finds them on a new session exactly when it was committed. Otherwise it fails
+    // as commit() does.
+    void commit(const QString& prova, const SqlParams& params);
 
 private:
     Database& m_db;

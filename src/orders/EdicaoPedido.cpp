@@ -315,15 +315,6 @@ int EdicaoPedido::excluiLinhas(qint64 id)
 
 bool EdicaoPedido::existe(qint64 id) { return m_db.scalar(kSqlExiste, {{"id", id}}).toInt() > 0; }
 
-bool EdicaoPedido::copiaFeita(qint64 novo)
-{
-    try {
-        return existe(novo);
-    } catch (const DbError&) {
-        return false;
-    }
-}
-
 bool EdicaoPedido::Exclui(qint64 id, const QString& status, const std::function<void()>& ocupado)
 {
     const TVerificacao v = ValidaStatusExclusao(status);
@@ -380,16 +371,14 @@ qint64 EdicaoPedido::DuplicaPedido(qint64 id)
             passo(3);
         if (novo > 0 && DuplicaItensPedido(id, novo)) {
             passo(5);
-            t.commit();
+            // The copy's header tells whether a COMMIT whose answer was lost made it.
+            t.commit(kSqlExiste, {{"id", novo}});
         } else {
             novo = 0;
         }
     } catch (const DbError& e) {
-        // A link lost while the COMMIT travelled: the copy was made when its header is there.
-        if (!e.connectionLost() || novo == 0 || !copiaFeita(novo)) {
-            m_erro = e.text();
-            novo = 0;
-        }
+        m_erro = e.text();
+        novo = 0;
     }
     if (novo == 0)
         Mensagem(kExcecao + m_erro);

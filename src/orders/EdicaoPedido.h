@@ -88,8 +88,6 @@ private:
     // The order's header (guarded), exchanges, gifts and items; the headers deleted.
     int excluiLinhas(qint64 id);
     bool existe(qint64 id);
-    // After a lost COMMIT answer: whether copy `novo` was committed (false when it cannot be told).
-    bool copiaFeita(qint64 novo);
     void passo(int n);
 
     EstadoPedido& m_e;

@@ -22,6 +22,7 @@ const QString kSqlCabecalho = QStringLiteral(
     "ObsCustoDescarga) values (:cliente, :total, :desconto, :liquido, :tipo, :prazo, :verba, :comissao, "
     ":porcentagem, :observacao, :fornecedor, 0, :bonificado, :email, :emissao, 'G', :rep, 0, :filial, :entrega, "
     ":isenta, :frete, :zfm, :ce, :transportadora, :nome, :manter, :vlfrete, :descarga)");
+const QString kSqlGravado = QStringLiteral("select count(*) from pedido where id = :i and id_representante = :r");
 // The items in one statement from the working table; a bonus mark "1" or "X" saves 1.
 const QString kSqlItens = QStringLiteral(
     "insert into itens_pedido (id_pedido, codigo_produto, quantidade, valor, valor_desconto, porcentagem, "
@@ -125,13 +126,12 @@ void GravacaoPedido::passo(int n)
 
 bool GravacaoPedido::GravaPedido()
 {
-    qint64 id = 0;
     try {
         passo(0);
         Transaction t(m_db);
         try {
             passo(1);
-            id = grava_Cab_pedido();
+            const qint64 id = grava_Cab_pedido();
             passo(2);
             Grava_itens_pedido(id);
             passo(3);
@@ -143,7 +143,8 @@ bool GravacaoPedido::GravaPedido()
                 return false;
             LimpaPedidoDigitado();
             passo(9);
-            t.commit();
+            // The header's row tells whether a COMMIT whose answer was lost kept the order.
+            t.commit(kSqlGravado, {{"i", id}, {"r", m_s.codigoRep}});
         } catch (const FalhaPasso& f) {
             Mensagem(f.mensagem);
             return false;
@@ -151,33 +152,13 @@ bool GravacaoPedido::GravaPedido()
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
-        if (!GravadoApesarDe(e, id)) {
-            Mensagem(QStringLiteral("Exception message = ") + motivo(e));
-            Mensagem(QString::fromUtf8(kMsgFalha), QStringLiteral("Atenção"), MsgIcon::Error);
-            return false;
-        }
+        Mensagem(QStringLiteral("Exception message = ") + motivo(e));
+        Mensagem(QString::fromUtf8(kMsgFalha), QStringLiteral("Atenção"), MsgIcon::Error);
+        return false;
     }
     LimpaTela();
     Mensagem(QString::fromUtf8(kMsgGravado), QStringLiteral("Atenção"), MsgIcon::Information);
     return true;
-}
-
-// A link lost while the COMMIT travelled leaves the outcome unknown: the server kept either
-// the whole order or nothing, and the header's row tells which. Lost earlier, the row was
-// rolled back with the session and is not found.
-bool GravacaoPedido::GravadoApesarDe(const std::exception& falha, qint64 id)
-{
-    const auto* db = dynamic_cast<const DbError*>(&falha);
-    if (!db || !db->connectionLost() || id == 0)
-        return false;
-    try {
-        return m_db.scalar(QStringLiteral("select count(*) from pedido where id = :i and id_representante = :r"),
-                           {{"i", id}, {"r", m_s.codigoRep}})
-                   .toInt()
-            == 1;
-    } catch (const DbError&) {
-        return false;
-    }
 }
 
 SqlParams GravacaoPedido::ValoresCabecalho()

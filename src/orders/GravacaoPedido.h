@@ -5,7 +5,6 @@
 #include "Pedido.h"
 #include "TotaisPedido.h"
 
-#include <exception>
 #include <functional>
 
 struct Sessao;
@@ -59,8 +58,6 @@ private:
     void GravaBrindes(qint64 id);
     bool ValidaTotalPedido(qint64 id);
     void LimpaPedidoDigitado();
-    // After a failure of GravaPedido: whether order `id` was committed all the same.
-    bool GravadoApesarDe(const std::exception& falha, qint64 id);
     // After the commit: the screen starts a new order.
     void LimpaTela();
     void passo(int n);

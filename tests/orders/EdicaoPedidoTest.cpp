@@ -7,7 +7,6 @@
 #include "LatencyProxy.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
-#include "Udm.h"
 #include "UnitPedido.h"
 #include "WidgetTestSupport.h"
 
@@ -523,12 +522,7 @@ TEST_F(EdicaoTest, ADuplicateWhoseCommitAnswerIsLostIsFoundAndMadeOnce)
     const qint64 id = pedido();
     LatencyProxy proxy(s_db->profile().host, quint16(s_db->profile().port), 0, LatencyProxy::Mode::LoseCommitAnswer);
     Database viaProxy(QStringLiteral("edicao-commit-perdido"));
-    ConnectionProfile perfil = s_db->profile();
-    perfil.port = proxy.port();
-    perfil.readTimeoutSeconds = 5;
-    viaProxy.setProfile(perfil);
-    viaProxy.afterConnect = MyConnection1AfterConnect;
-    viaProxy.open();
+    conectaPeloProxy(viaProxy, proxy.port());
     EdicaoPedido pelaRede{e, sessao, cab, temp, viaProxy};
     const int pedidos = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
 

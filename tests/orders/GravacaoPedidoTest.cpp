@@ -5,7 +5,6 @@
 #include "Formato.h"
 #include "GravacaoPedido.h"
 #include "LatencyProxy.h"
-#include "Udm.h"
 #include "MessageRecorder.h"
 
 #include <QSqlQuery>
@@ -333,12 +332,7 @@ TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostIsConfirmedByTheOrderFoundAndNeverS
     // The client's link runs through a proxy that forwards the COMMIT and drops its answer.
     LatencyProxy proxy(s_db->profile().host, quint16(s_db->profile().port), 0, LatencyProxy::Mode::LoseCommitAnswer);
     Database viaProxy(QStringLiteral("orders-commit-perdido"));
-    ConnectionProfile perfil = s_db->profile();
-    perfil.port = proxy.port();
-    perfil.readTimeoutSeconds = 5;
-    viaProxy.setProfile(perfil);
-    viaProxy.afterConnect = MyConnection1AfterConnect;
-    viaProxy.open();
+    conectaPeloProxy(viaProxy, proxy.port());
 
     Pedido p(viaProxy, sessao, estadoPara({}));
     p.digita(501, QStringLiteral("3"), QStringLiteral("30,00"));

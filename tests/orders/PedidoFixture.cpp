@@ -18,6 +18,16 @@ void OrdersTest::SetUpTestSuite()
 
 void OrdersTest::TearDownTestSuite() { s_db.reset(); }
 
+void OrdersTest::conectaPeloProxy(Database& via, quint16 porta) const
+{
+    ConnectionProfile perfil = s_db->profile();
+    perfil.port = porta;
+    perfil.readTimeoutSeconds = 5;
+    via.setProfile(perfil);
+    via.afterConnect = MyConnection1AfterConnect;
+    via.open();
+}
+
 void OrdersTest::SetUp()
 {
     db.setProfile(s_db->profile());

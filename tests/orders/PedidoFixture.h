@@ -66,6 +66,9 @@ protected:
     // Types the items with the given context on an emptied working table.
     PedidoDigitado digita(const Cabecalho& c, const QList<Digitado>& itens, ContextoPedido& ctx);
     QList<QVariantList> linhasTemp();
+    // Opens `via` as the order connection on the suite's database through a local proxy
+    // listening on `porta`, giving up a read after 5 s.
+    void conectaPeloProxy(Database& via, quint16 porta) const;
 
     static std::unique_ptr<TestDatabase> s_db;
     Database db{QStringLiteral("orders-test")};
