@@ -165,6 +165,8 @@ double BrindesTrocas::CalculaPrecoBrinde(const TabelaPrecoRow& row, const QStrin
 
 void BrindesTrocas::GravaBrinde()
 {
+    if (!passa(ValidaClienteDigitado(m_e), m_e))
+        return;
     if (!passa(ValidaFamiliaBrinde(m_e.FamiliaBrinde), m_e))
         return;
     if (m_e.cbBonificado) {
@@ -262,6 +264,8 @@ void BrindesTrocas::CarregaProdutoTroca()
 
 void BrindesTrocas::InsereTroca()
 {
+    if (!passa(ValidaClienteDigitado(m_e), m_e))
+        return;
     struct Exigido {
         bool falta;
         const char* mensagem;

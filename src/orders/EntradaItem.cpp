@@ -130,8 +130,8 @@ void EntradaItem::GravaItem()
     } catch (const std::invalid_argument&) {
         return void(passa({QString::fromUtf8("Valor inválido, verifique!"), QStringLiteral("EdValor")}, m_e));
     }
-    if (m_e.EdCodigo.trimmed().isEmpty())
-        return void(passa({QString::fromUtf8("Código cliente não foi digitado, verifique!"), {}}, m_e));
+    if (!passa(ValidaClienteDigitado(m_e), m_e))
+        return;
     if (m_e.CBFreteContaCliente && m_e.DBLTransportadora <= 0) {
         Mensagem(QStringLiteral("Selecione a Transportadora para Frete Conta Cliente"));
         if (MostraDados)

@@ -161,6 +161,9 @@ struct EstadoPedido {
 // A box's text as a number in the Brazilian format; 0 when empty or not a number.
 double NumeroCaixa(const QString& texto);
 
+// Items, gifts and exchanges are typed for a loaded customer only.
+TVerificacao ValidaClienteDigitado(const EstadoPedido& e);
+
 // Shows a refused check's message and asks for its control's focus; true when it passed.
 bool passa(const TVerificacao& v, EstadoPedido& e);
 

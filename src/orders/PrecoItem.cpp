@@ -16,6 +16,13 @@ double NumeroCaixa(const QString& texto)
     }
 }
 
+TVerificacao ValidaClienteDigitado(const EstadoPedido& e)
+{
+    if (e.EdCodigo.trimmed().isEmpty())
+        return {QString::fromUtf8("Código cliente não foi digitado, verifique!"), {}};
+    return {};
+}
+
 bool passa(const TVerificacao& v, EstadoPedido& e)
 {
     if (v.ok())
@@ -61,6 +68,10 @@ bool PrecoItem::CarregaProduto(qint64 codigo, bool nomeApenas)
     const QList<TabelaPrecoRow> rows = m_ctx.linhasProduto(m_e.CodigoTabela, codigo);
     if (rows.size() != 1) {
         Mensagem(QString::fromUtf8(kMsgNaoEncontrado));
+        // No other product's name beside a code that was refused; the code is typed again.
+        m_e.EdProduto.clear();
+        m_e.EdUnidade.clear();
+        m_e.foco = QStringLiteral("EdCodigoProduto");
         return false;
     }
     m_e.linha = rows.first();

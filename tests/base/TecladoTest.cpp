@@ -1,9 +1,16 @@
+#include "CaixaData.h"
 #include "Teclado.h"
 #include "UnitBase.h"
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,8 +29,11 @@ public:
         auto* layout = new QVBoxLayout(this);
         for (QWidget* w : QList<QWidget*>{a = new QLineEdit, b = new QLineEdit, combo = new QComboBox,
                                           spin = new QSpinBox, memo = new QPlainTextEdit, botao = new QPushButton("OK"),
-                                          grade = new QTableView, c = new QLineEdit})
+                                          grade = new QTableView, c = new QLineEdit, data = new QDateEdit})
             layout->addWidget(w);
+        data->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        data->setCalendarPopup(true);
+        data->setDate(QDate(2026, 12, 13));
         combo->addItems({"um", "dois", "três"});
         model.setRowCount(3);
         model.setColumnCount(2);
@@ -36,6 +46,7 @@ public:
     QPlainTextEdit* memo;
     QPushButton* botao;
     QTableView* grade;
+    QDateEdit* data;
     QStandardItemModel model;
 };
 
@@ -138,4 +149,87 @@ TEST(FormBaseTest, GridsAreSetUpAlikeAndTheScreenFillsItsParent)
     EXPECT_TRUE(tela.grade->horizontalHeader()->sectionsClickable());
     EXPECT_EQ(tela.grade->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     EXPECT_FALSE(tela.grade->verticalHeader()->isHidden());
+}
+
+TEST_F(TecladoTest, BoxesEnteredByKeysOrByTheProgramSelectTheirTextAndAClickDoesNot)
+{
+    focus(tela.c);
+    tela.a->setText(QStringLiteral("1002"));
+    tela.b->setText(QStringLiteral("1001"));
+    focus(tela.a);  // by the program
+    EXPECT_EQ(tela.a->selectedText(), QStringLiteral("1002"));
+    QTest::keyClicks(tela.a, QStringLiteral("1002"));
+    EXPECT_EQ(tela.a->text(), QStringLiteral("1002"));
+    press(Qt::Key_Return);  // by the Enter rule
+    EXPECT_EQ(tela.b->selectedText(), QStringLiteral("1001"));
+
+    focus(tela.c);
+    QTest::mouseClick(tela.a, Qt::LeftButton, {}, QPoint(2, tela.a->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), tela.a);
+    EXPECT_TRUE(tela.a->selectedText().isEmpty());
+}
+
+// Qt's own dialogs keep Enter for themselves: it does not move their focus ("Salvar PDF" went
+// to "Arquivos do tipo").
+TEST_F(TecladoTest, EnterInAStandardDialogIsTheDialogsOwn)
+{
+    QInputDialog entrada(&tela);
+    entrada.setTextValue(QStringLiteral("pedido"));
+    QFileDialog arquivo(&tela, QStringLiteral("Salvar PDF"));
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.setAcceptMode(QFileDialog::AcceptSave);
+    arquivo.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    QMessageBox mensagem(QMessageBox::Question, QStringLiteral("Atenção"), QStringLiteral("Deseja?"),
+                         QMessageBox::Yes | QMessageBox::No, &tela);
+    mensagem.setDefaultButton(QMessageBox::Yes);
+    for (QDialog* dialogo : QList<QDialog*>{&entrada, &arquivo, &mensagem}) {
+        bool focoMudou = true;
+        QTimer::singleShot(0, dialogo, [dialogo, &focoMudou] {
+            QWidget* antes = nullptr;
+            if (auto* f = qobject_cast<QFileDialog*>(dialogo))
+                antes = f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (antes)
+                antes->setFocus();
+            if (!QTest::qWaitFor([dialogo, antes] {
+                    QWidget* foco = QApplication::focusWidget();
+                    return foco && foco->window() == dialogo && (!antes || foco == antes);
+                }))
+                return dialogo->done(-2);
+            antes = QApplication::focusWidget();
+            QTest::keyClick(antes, Qt::Key_Return);
+            focoMudou = dialogo->isVisible() && QApplication::focusWidget() != antes;
+            if (dialogo->isVisible())
+                dialogo->done(-1);
+        });
+        const int resultado = dialogo->exec();
+        EXPECT_NE(resultado, -2) << dialogo->metaObject()->className();
+        EXPECT_FALSE(focoMudou) << dialogo->metaObject()->className();
+        if (dialogo != &arquivo) {
+            EXPECT_EQ(resultado, dialogo == &mensagem ? int(QMessageBox::Yes) : int(QDialog::Accepted));
+        }
+    }
+}
+
+TEST_F(TecladoTest, ADateBoxTakesAWholeTypedDate)
+{
+    const struct {
+        const char* digitado;
+        QDate esperada;
+    } casos[] = {
+        {"01/04/2025", QDate(2025, 4, 1)},
+        {"30/11/2026", QDate(2026, 11, 30)},  // from a month of 31 days
+        {"30112026", QDate(2026, 11, 30)},
+        {"1/4/2025", QDate(2025, 4, 1)},
+        {"29/02/2024", QDate(2024, 2, 29)},
+    };
+    for (const auto& caso : casos) {
+        tela.data->setDate(QDate(2026, 12, 31));
+        focus(tela.data);
+        QTest::keyClicks(tela.data, QString::fromLatin1(caso.digitado));
+        EXPECT_EQ(tela.data->date(), caso.esperada) << caso.digitado;
+        press(Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), tela.data) << "Enter moves on from the date box";
+    }
+    // A date that cannot be keeps the last one that could.
+    EXPECT_FALSE(DataDigitada(QStringLiteral("31/02/2025"), QDate(2026, 1, 31)).isValid());
 }

@@ -172,6 +172,65 @@ TEST_F(PedidoTelaTest, ARepresentativeTypesAnOrderByKeyboard)
     EXPECT_EQ(recorder.texts(), (QStringList{"Deseja excluir este iten?", "Deseja excluir este iten?"}));
 }
 
+TEST_F(PedidoTelaTest, TypingOverAPrefilledCodeReplacesItAndNoKeyInTheItemBoxesSavesTheOrder)
+{
+    MessageRecorder recorder;  // answers every question with its default, "Sim"
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    w<QComboBox>("DbPrazo")->hidePopup();
+    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
+    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
+    const int pedidos = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
+    // Keys go where the focus is; with no focused control, to the screen itself.
+    const auto alvo = [this]() -> QWidget* {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(tela.get());
+    };
+    const auto aoRitmo = [&](const QString& texto) {
+        for (const QChar c : texto)
+            QTest::keyClicks(alvo(), QString(c));
+    };
+    const auto enter = [&] { QTest::keyClick(alvo(), Qt::Key_Return); };
+
+    item(QStringLiteral("503"), QStringLiteral("3"));
+    ASSERT_EQ(focado(), QStringLiteral("EdCodigoProduto"));
+    ASSERT_EQ(w("EdCodigoProduto")->text(), QStringLiteral("501"));
+    EXPECT_EQ(w("EdCodigoProduto")->selectedText(), QStringLiteral("501")) << "the program's focus selects the box";
+    aoRitmo(QStringLiteral("501"));
+    EXPECT_EQ(w("EdCodigoProduto")->text(), QStringLiteral("501"));
+    enter();
+    EXPECT_EQ(focado(), QStringLiteral("EdQuantidade"));
+    aoRitmo(QStringLiteral("2"));
+    enter();
+    EXPECT_EQ(focado(), QStringLiteral("EdValor"));
+    EXPECT_EQ(w("EdValor")->selectedText(), w("EdValor")->text());
+    enter();
+    EXPECT_EQ(linhas(), 2);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    recorder.clear();
+
+    // A refused code keeps the focus in the code box, without another product's name beside it.
+    aoRitmo(QStringLiteral("9999"));
+    enter();
+    EXPECT_EQ(recorder.texts(), QStringList{QString::fromUtf8("Código não foi encontrado na tabela de preço!")});
+    EXPECT_EQ(focado(), QStringLiteral("EdCodigoProduto"));
+    EXPECT_EQ(w("EdCodigoProduto")->text(), QStringLiteral("9999"));
+    EXPECT_EQ(w("EdProduto")->text(), QString());
+
+    // However many keys follow in the item boxes, the order is not saved behind the representative's back.
+    for (int i = 0; i < 12; ++i) {
+        aoRitmo(i % 3 == 1 ? QStringLiteral("2") : QString());
+        enter();
+    }
+    // Enter with no control focused, as after a message, reaches the screen: it has no default button.
+    QApplication::focusWidget()->clearFocus();
+    QTest::keyClick(tela.get(), Qt::Key_Return);
+    EXPECT_FALSE(recorder.texts().contains(QStringLiteral("Deseja Gravar Pedido?"))) << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pedido")).toInt(), pedidos);
+    EXPECT_EQ(linhas(), 2);
+}
+
 TEST_F(PedidoTelaTest, TheItemsPageNeedsAPriceList)
 {
     MessageRecorder recorder;
@@ -266,6 +325,10 @@ TEST_F(PedidoTelaTest, GravarPedidoSavesTheOrderAndEmptiesTheScreen)
     w<QComboBox>("DbPrazo")->hidePopup();
     w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
     w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    // The invoice goes where the representative says, not to the customer's stored address.
+    w("EdEmailNFe")->setFocus();
+    w("EdEmailNFe")->selectAll();
+    digita(QStringLiteral("compras@revenda.com.br"));
     w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
     item(QStringLiteral("503"), QStringLiteral("3"));
     ASSERT_EQ(linhas(), 1);
@@ -275,6 +338,8 @@ TEST_F(PedidoTelaTest, GravarPedidoSavesTheOrderAndEmptiesTheScreen)
     QTest::mouseClick(w<QPushButton>("btnGravarPedido"), Qt::LeftButton);
     EXPECT_EQ(recorder.last(), QString::fromUtf8("Pedido gravado com sucesso!")) << recorder.texts().join('|').toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pedido")).toInt(), antes + 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("select email_nfe from pedido order by id desc limit 1")).toString(),
+              QStringLiteral("compras@revenda.com.br"));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_itens_pedido")).toInt(), 0);
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(w("EdCodigo")->text(), QString());
@@ -283,6 +348,27 @@ TEST_F(PedidoTelaTest, GravarPedidoSavesTheOrderAndEmptiesTheScreen)
     EXPECT_EQ(w<QTabWidget>("PageControl2")->currentWidget()->objectName(), QStringLiteral("tsDados"));
     EXPECT_TRUE(w<QPushButton>("btnGravarPedido")->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // With the header emptied, a gift or an exchange is refused as an item is.
+    recorder.clear();
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TabSheet6"));
+    w("EdBrindeCodigo")->setFocus();
+    digita(QStringLiteral("506"));
+    tecla(Qt::Key_Tab);
+    w("EdBrindeQuantidade")->setFocus();
+    digita(QStringLiteral("2"));
+    w("EdBrindeCodigo")->setFocus();
+    w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TabSheet5"));
+    w("EdTrocaCodigo")->setFocus();
+    digita(QStringLiteral("1201"));
+    tecla(Qt::Key_Tab);
+    w("EdTrocaQuantidade")->setFocus();
+    digita(QStringLiteral("4"));
+    w("EdTrocaCodigo")->setFocus();
+    EXPECT_EQ(recorder.texts().filter(QString::fromUtf8("Código cliente não foi digitado, verifique!")).size(), 2)
+        << recorder.texts().join('|').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_brinde")).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_troca")).toInt(), 0);
 }
 
 TEST_F(PedidoTelaTest, AGiftAndAnExchangeAreTypedOnTheirPagesAndSavedWithTheOrder)

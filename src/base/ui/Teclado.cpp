@@ -1,13 +1,19 @@
 #include "Teclado.h"
 
+#include "CaixaData.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace {
 bool isMemoOrButton(QWidget* w)
@@ -28,8 +34,46 @@ bool isPlainInput(QWidget* w)
 // A list popped up by a combo box: its keys choose the item.
 bool inPopup(QWidget* w) { return w->window()->windowFlags().testFlag(Qt::Popup); }
 
+// Qt's standard dialogs (files, messages, printing...) keep their own keys: Enter presses
+// their default button there.
+bool inStandardDialog(QWidget* w)
+{
+    static const char* const dialogs[] = {"QMessageBox",    "QFileDialog",  "QInputDialog",       "QProgressDialog",
+                                          "QColorDialog",   "QFontDialog",  "QErrorMessage",      "QAbstractPrintDialog",
+                                          "QPageSetupDialog", "QPrintPreviewDialog", "QWizard"};
+    const QWidget* window = w->window();
+    return std::any_of(std::begin(dialogs), std::end(dialogs), [window](const char* c) { return window->inherits(c); });
+}
+
+// Entered from the keyboard or by the program, a box selects its text so that typing
+// replaces it; a click places the cursor instead.
+void entering(QWidget* w, Qt::FocusReason reason)
+{
+    if (auto* date = qobject_cast<QDateTimeEdit*>(w))
+        DigitacaoData::entra(date);
+    if (reason == Qt::MouseFocusReason)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !qobject_cast<QComboBox*>(w->parentWidget()))
+        edit->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+        spin->selectAll();
+}
+
 void move(QWidget* from, bool forward)
 {
+    // A date box takes Tab for its own day, month and year: leave it for the next control.
+    if (qobject_cast<QDateTimeEdit*>(from)) {
+        for (QWidget* w = from;;) {
+            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+            if (w == from)
+                return;
+            if (w->window() == from->window() && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
+                !w->focusProxy()) {
+                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return;
+            }
+        }
+    }
     QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                   forward ? Qt::NoModifier : Qt::ShiftModifier);
     QCoreApplication::sendEvent(from, &tab);
@@ -40,16 +84,24 @@ void TTeclado::instala() { qApp->installEventFilter(this); }
 
 bool TTeclado::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (!inPopup(w) && !inStandardDialog(w))
+            entering(w, static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     QWidget* focus = QApplication::focusWidget();
     // A key that propagates to the parents, or one that a control forwards to its inner
     // editor, is handled once, at the focused control.
-    if (!focus || watched != focus || inPopup(focus) || isMemoOrButton(focus))
+    if (!focus || watched != focus || inPopup(focus) || isMemoOrButton(focus) || inStandardDialog(focus))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
+    if (auto* date = qobject_cast<QDateTimeEdit*>(focus); date && DigitacaoData::tecla(date, key))
+        return true;
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShowEvent>
@@ -132,4 +133,15 @@ void TFormBase::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous() && m_focoInicial)
         m_focoInicial->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormBase::keyPressEvent(QKeyEvent* event)
+{
+    // QDialog would click its default button, "Gravar Pedido" on the order screen, when the
+    // focus is nowhere after a message or sits on a check box.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -39,6 +39,8 @@ protected:
     // Where the keys go each time the screen is shown: its first box, or its grid for a list.
     void focoInicial(QWidget* controle);
     void showEvent(QShowEvent* event) override;
+    // A screen has no default button: Enter that no control took presses nothing.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void acompanhaFoco();

@@ -440,6 +440,7 @@ void TFormPedido::lerCabecalho()
     m_e.cbId = d.cbId->isChecked();
     m_e.MemoObservacao = d.MemoObservacao->toPlainText();
     m_e.EdCodigoPedidoFornecedor = d.EdCodigoPedidoFornecedor->text();
+    m_e.EdEmailNFe = d.EdEmailNFe->text();
     m_e.EdObsCustoDescarba = d.EdObsCustoDescarba->text();
 }
 

@@ -241,8 +241,9 @@ void TFormPedido::entraQuantidade()
     if (m_e.EdCodigoProduto.trimmed().isEmpty())
         return;
     preparaContexto();
+    bool carregado = false;
     try {
-        m_preco->CarregaProduto(codigo, false);
+        carregado = m_preco->CarregaProduto(codigo, false);
     } catch (const SilentAbort&) {
         mostraItem();
         throw;
@@ -254,6 +255,10 @@ void TFormPedido::entraQuantidade()
         return;
     }
     mostraItem();
+    if (!carregado) {
+        aplicaFoco();
+        return;
+    }
     m_e.foco.clear();
 }
 
