@@ -47,6 +47,12 @@ CREATE TABLE representante (
     KEY ix_representante_email (email)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- The client's account cannot read `senha`: the login asks this function, which runs with its
+-- definer's rights, whether a hash is the representative's, and never sees the stored one.
+CREATE FUNCTION confere_senha(p_id INT, p_hash VARCHAR(100)) RETURNS TINYINT
+    READS SQL DATA SQL SECURITY DEFINER
+    RETURN EXISTS (SELECT 1 FROM representante WHERE id = p_id AND senha = p_hash);
+
 CREATE TABLE config (
     id                 INT NOT NULL,
     versao_desktop     VARCHAR(10) NOT NULL,

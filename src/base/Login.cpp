@@ -1,12 +1,24 @@
 #include "Login.h"
 
 namespace {
-const QString sqlRepresentante =
-    QStringLiteral("select * from representante where upper(email) = upper(:i) and senha = :s");
+// Every column but `senha`, which the client's account may not read: the hash is checked by
+// the server's confere_senha.
+const QString colunasRepresentante = QStringLiteral(
+    "id, nome, login, email, fone, ativo, codigo_tabela, calcula_st, consulta_verba, android, lib_desconto, "
+    "lib_pedido_bonificado, lib_venda_abaixo_tabela, vende_fracao, libera_id, calcula_verba, filial, FilialRJ, "
+    "filialSPPrecoDiferente, filial_bahia, rep_atende_tambor, porc_salario_promotor, porc_comissao_subordinada, "
+    "validaClienteEstadoTabelaPreco, PermiteIsentarCustoPromotor, PermiteFreteFobCliente, ManterPorcentagemFrete, "
+    "Frete, ComissaoRepresentante, UFRep, PedidoMinimo, GeraTabelaZFM");
+const QString sqlRepresentante = QStringLiteral("select %1 from representante where upper(email) = upper(:i) "
+                                                "and confere_senha(id, :s) = 1")
+                                     .arg(colunasRepresentante);
 const QString sqlConfig = QStringLiteral("select * from config");
 const QString sqlTransportadora =
     QStringLiteral("select * From PessoaRepresentanteTransportadora where fk_pessoaRepresentante_id = :i");
-const QString sqlPrimeiroAtivo = QStringLiteral("select * from representante where ativo <> 'N' order by id limit 1");
+const QString sqlPrimeiroAtivo =
+    QStringLiteral("select %1 from representante where ativo <> 'N' order by id limit 1").arg(colunasRepresentante);
+const QString sqlRepresentantePorId =
+    QStringLiteral("select %1 from representante where id = :i").arg(colunasRepresentante);
 }  // namespace
 
 QList<QSqlRecord> TLogin::Representantes(const QString& email, const QString& hashSenha) const
@@ -37,6 +49,12 @@ TLogin::TVersaoPublicada TLogin::VersaoPublicada() const
 bool TLogin::TemTransportadora(int idRepresentante) const
 {
     return m_db.query(sqlTransportadora, {{QStringLiteral("i"), idRepresentante}}).next();
+}
+
+QSqlRecord TLogin::Representante(qint64 id) const
+{
+    QSqlQuery q = m_db.query(sqlRepresentantePorId, {{QStringLiteral("i"), id}});
+    return q.next() ? q.record() : QSqlRecord();
 }
 
 QSqlRecord TLogin::PrimeiroRepresentanteAtivo() const

@@ -13,8 +13,11 @@ public:
     explicit TLogin(Database& db) : m_db(db) {}
 
     // Rows of `representante` with this e-mail (ignoring case; the text is a value, never
-    // a pattern) and this password hash.
+    // a pattern) and this password hash. The rows hold every column but `senha`.
     QList<QSqlRecord> Representantes(const QString& email, const QString& hashSenha) const;
+
+    // The representative's row (without `senha`); an empty record when there is none.
+    QSqlRecord Representante(qint64 id) const;
 
     struct TVersaoPublicada {
         QString versao;

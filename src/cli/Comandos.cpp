@@ -262,10 +262,10 @@ Sessao cli::SessaoDoRepresentante(qint64 codigoRep, bool comTransportadora)
 {
     Database& db = dm->MyConnection1;
     db.open();
-    QSqlQuery rep = db.query(QStringLiteral("select * from representante where id = :i"), {{"i", codigoRep}});
-    if (!rep.next() || rep.value("ativo").toString().trimmed() != u"S")
+    const QSqlRecord rep = TLogin(db).Representante(codigoRep);
+    if (rep.isEmpty() || rep.value("ativo").toString().trimmed() != u"S")
         throw EntradaInvalida(QStringLiteral("representative %1 is unknown or inactive").arg(codigoRep));
     Sessao s;
-    TLogin::CarregaSessao(s, rep.record(), comTransportadora && TLogin(db).TemTransportadora(int(codigoRep)));
+    TLogin::CarregaSessao(s, rep, comTransportadora && TLogin(db).TemTransportadora(int(codigoRep)));
     return s;
 }

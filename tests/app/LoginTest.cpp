@@ -143,6 +143,67 @@ TEST_F(LoginTest, InactiveRepresentativeEndsTheProgramWithAnEmptySession)
     EXPECT_EQ(recorder.last(), "E-mail ou Senha inválidos!");
 }
 
+// The client's account at head office may read every column of representante but the hash;
+// the login still tells right, wrong and inactive apart.
+TEST_F(LoginTest, AnAccountThatCannotReadTheHashesLogsIn)
+{
+    const QString usuario = QStringLiteral("l_") + order->name();
+    const QString conta = QStringLiteral("'%1'@'%'").arg(usuario);
+    runSqlAsRoot(QStringLiteral(
+        "CREATE USER %1 IDENTIFIED BY 'sem-hash';"
+        "SELECT CONCAT('GRANT SELECT (', GROUP_CONCAT('`', column_name, '`'), ') ON `%2`.representante TO %3')"
+        "  INTO @g FROM information_schema.columns"
+        "  WHERE table_schema = '%2' AND table_name = 'representante' AND column_name <> 'senha';"
+        "EXECUTE IMMEDIATE @g;"
+        "GRANT EXECUTE ON FUNCTION `%2`.confere_senha TO %1;"
+        "GRANT SELECT ON `%2`.config TO %1;"
+        "GRANT SELECT ON `%2`.PessoaRepresentanteTransportadora TO %1;")
+                     .arg(conta, order->name(), QString(conta).replace(u'\'', QStringLiteral("''"))));
+    struct Remove {
+        QString conta;
+        ~Remove() { runSqlAsRoot(QStringLiteral("DROP USER IF EXISTS %1").arg(conta)); }
+    } remove{conta};
+    ConnectionProfile perfil = order->profile();
+    perfil.user = usuario;
+    perfil.password = QStringLiteral("sem-hash");
+    Database restrita("LoginTestRestrita");
+    restrita.setProfile(perfil);
+
+    EXPECT_THROW(restrita.scalar("SELECT senha FROM representante WHERE id = 1"), DbError);
+
+    struct Case {
+        const char* email;
+        const char* senha;
+        const char* mensagem;  // nullptr = logged in
+    };
+    const Case cases[] = {
+        {"ANA@x.com", "Segredo1", nullptr},
+        {"ana@x.com", "Segredo2", "E-mail ou Senha inválidos!"},
+        {"carlos@x.com", "Inativo3", "Este usuário não esta ativo!"},
+        {"carlos@x.com", "Inativo4", "E-mail ou Senha inválidos!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.email) + " " + c.senha);
+        recorder.clear();
+        Sessao s;
+        TFormLogin login(s, restrita, pasta.dir.path());
+        Mostra(login);
+        Entra(login, c.email, c.senha);
+        if (!c.mensagem) {
+            EXPECT_TRUE(recorder.entries.isEmpty()) << recorder.texts().join('\n').toStdString();
+            EXPECT_EQ(login.saida(), TFormLogin::Saida::Logado);
+            EXPECT_EQ(s.codigoRep, 1);
+            EXPECT_EQ(s.PedidoMinimo, 300.5);
+            EXPECT_EQ(s.PermiteFreteFobCliente, 1);
+            EXPECT_EQ(s.tbRep.value("email").toString(), "ana@x.com");
+            EXPECT_FALSE(s.tbRep.contains("senha"));
+        } else {
+            EXPECT_EQ(recorder.texts(), QStringList{c.mensagem});
+            EXPECT_EQ(s.codigoRep, 0);
+        }
+    }
+}
+
 TEST_F(LoginTest, ClosingWithoutALoginIsRefusedButSairLeaves)
 {
     TFormLogin login(sessao, db, pasta.dir.path());

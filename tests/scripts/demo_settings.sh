@@ -9,8 +9,8 @@ value() { awk -v s="[$2]" -v k="$3" '/^\[/ { in_s = ($0 == s); next } in_s && in
 NEW="$TMP/new/vortan.ini"
 write 40001 "$NEW"
 check_output "a new file is for its owner only" 600 "$(stat -c %a "$NEW")"
-check "a new file is the template with the port" \
-    cmp -s "$NEW" <(sed 's/@PORT@/40001/g' "$ROOT/db/demo/vortan.ini.in")
+check "a new file is the template with the port, without TLS" \
+    cmp -s "$NEW" <(sed 's/@PORT@/40001/g; s/@SSL@/off/; s/@SSL_CA@//' "$ROOT/db/demo/vortan.ini.in")
 
 # Written for another port, then edited: a comment, a changed timeout and update address, a
 # password changed, a port key removed, the legacy section removed, a spaced key.
@@ -51,4 +51,15 @@ check "the comment is kept" grep -qx '; my notes' "$OLD"
 cp "$OLD" "$TMP/once.ini"
 write 40002 "$OLD"
 check "a second run changes nothing" cmp -s "$OLD" "$TMP/once.ini"
+
+# An instance with TLS: every profile requires it, with the CA's path quoted as the client reads it.
+CA="$TMP/odd \"dir\"/ca.pem"
+write 40002 "$OLD" "$CA"
+for section in main erp legacy; do
+    check_output "[$section] ssl with a CA" required "$(value "$OLD" "$section" ssl)"
+    check "[$section] ssl_ca" [ "$(value "$OLD" "$section" ssl_ca)" = "\"${CA//\"/\\\"}\"" ]
+done
+check_output "the user's edits stay" 10 "$(value "$OLD" main connect_timeout)"
+write 40002 "$OLD"
+check_output "back to an instance without TLS" "off|" "$(value "$OLD" erp ssl)|$(value "$OLD" erp ssl_ca)"
 finish

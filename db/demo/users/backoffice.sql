@@ -1,10 +1,15 @@
 -- Database users of the client's back-office profiles (second connection), with only the
--- rights the client's statements need. Run after the "vortan" and "caixa" schemas exist:
--- table-level grants name existing tables and views. Safe to run again.
+-- rights the client's statements need (tests/db/statements/erp.sql and legacy.sql run them all
+-- under these accounts). Run after the "vortan" and "caixa" schemas exist: table-level grants
+-- name existing tables and views. Safe to run again.
 
 -- ERP profile ---------------------------------------------------------------------------
 CREATE USER IF NOT EXISTS 'representante'@'%' IDENTIFIED BY 'representante-demo';
 ALTER USER 'representante'@'%' IDENTIFIED BY 'representante-demo';
+-- TLS only, on a server that has it (the demo's private server unless started with VORTAN_DB_SSL=off).
+EXECUTE IMMEDIATE CONCAT('ALTER USER ''representante''@''%'' REQUIRE ', IF(@@have_ssl = 'YES', 'SSL', 'NONE'));
+-- what an older demo granted goes: the rights are exactly the ones below
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'representante'@'%';
 
 -- read: billing, commissions, receivables, portfolio, allowance, price-list versions, gifts
 GRANT SELECT ON `vortan`.`Faturamento` TO 'representante'@'%';
@@ -47,18 +52,21 @@ GRANT SELECT ON `vortan`.`ViewCalculaProjetaCompraBrindeRep` TO 'representante'@
 GRANT SELECT ON `vortan`.`ViewCalProjetaCompraBrindeRep` TO 'representante'@'%';
 GRANT SELECT ON `vortan`.`ViewProdutoCarteira` TO 'representante'@'%';
 
--- write: the release flags of commissions, nothing else of the row
+-- write: the release flags of commissions, nothing else of the row and no row removed
 GRANT UPDATE (`Liberada`) ON `vortan`.`Comissao` TO 'representante'@'%';
 -- write: publishing the commission invoice attaches the file and sets the status; the
 -- values of the commission (Valor, IR, Liquido, NF) stay out of the representative's reach
 GRANT UPDATE (`NomeArquivo`, `Documento`, `fk_TipoStatusNFComissao_id`) ON `vortan`.`ComissaoPagamentoNota` TO 'representante'@'%';
 -- write: gift projections (new rows always start pending) and the balance working table
-GRANT INSERT (`id`, `Periodo`, `fk_produto_id`, `Qt`, `fk_PessoaRepresentante_id`), DELETE ON `vortan`.`ProjetaCompraBrindeRep` TO 'representante'@'%';
-GRANT INSERT, DELETE ON `vortan`.`CalculaProjetaCompraBrindeRep` TO 'representante'@'%';
+GRANT INSERT (`Periodo`, `fk_produto_id`, `Qt`, `fk_PessoaRepresentante_id`), DELETE ON `vortan`.`ProjetaCompraBrindeRep` TO 'representante'@'%';
+GRANT INSERT (`Periodo`, `fk_produto_id`, `Qt`, `Venda`, `Carteira`, `Saldo`, `fk_pessoaRepresentante_id`), DELETE
+    ON `vortan`.`CalculaProjetaCompraBrindeRep` TO 'representante'@'%';
 
 -- Old-system profile (read only) --------------------------------------------------------
 CREATE USER IF NOT EXISTS 'caixa'@'%' IDENTIFIED BY 'caixa-demo';
 ALTER USER 'caixa'@'%' IDENTIFIED BY 'caixa-demo';
+EXECUTE IMMEDIATE CONCAT('ALTER USER ''caixa''@''%'' REQUIRE ', IF(@@have_ssl = 'YES', 'SSL', 'NONE'));
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM 'caixa'@'%';
 
 GRANT SELECT ON `caixa`.`fatcab` TO 'caixa'@'%';
 GRANT SELECT ON `caixa`.`fatpro` TO 'caixa'@'%';

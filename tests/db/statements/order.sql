@@ -41,8 +41,8 @@ where ativo = 'S' order by parcelas, descricao;
 -- Tdm.TbSubstituicao_tributaria2
 select * from substituicao_tributaria2;
 
--- EfetuaLogin
-select * from representante where upper(email)like 'ANA.SOUZA@VORTAN.COM.BR' and senha = 'cbdbe4936ce8be63184d9f2e13fc249234371b9a';
+-- EfetuaLogin (the hash is checked by the server; the account cannot read senha)
+select id, nome, login, email, fone, ativo, codigo_tabela, calcula_st, consulta_verba, android, lib_desconto, lib_pedido_bonificado, lib_venda_abaixo_tabela, vende_fracao, libera_id, calcula_verba, filial, FilialRJ, filialSPPrecoDiferente, filial_bahia, rep_atende_tambor, porc_salario_promotor, porc_comissao_subordinada, validaClienteEstadoTabelaPreco, PermiteIsentarCustoPromotor, PermiteFreteFobCliente, ManterPorcentagemFrete, Frete, ComissaoRepresentante, UFRep, PedidoMinimo, GeraTabelaZFM from representante where upper(email) = upper('ana.souza@vortan.com.br') and confere_senha(id, 'cbdbe4936ce8be63184d9f2e13fc249234371b9a') = 1;
 
 -- VerificaVersao
 select * from config;
@@ -346,6 +346,9 @@ INSERT INTO temp_itens_pedido (id, CODIGO, PRODUTO, UN, QUANTIDADE, VALOR, P_COM
 
 -- GravaItem
 update temp_itens_pedido set verba = 6.715 where id = 900003;
+
+-- ItensTemp.marcaBonificado
+update temp_itens_pedido set BONIFICADO = '0' where id = 900003;
 
 -- InsereItemTemp
 INSERT INTO temp_itens_pedido (id, CODIGO, PRODUTO, UN, QUANTIDADE, VALOR, P_COMISSAO, VERBA, CUSTO, ICMS, PercRedBCIcms, ALIC_CREDITO_ICMS, p_DESC_PEDIDO, PIS, COFINS, IR, CSLL, FRETE, P_COMISSAO_SUBORDINADA, PROMOTOR, JUROS, P_DESC_BOLETO, LUCRO, P_LUCRO, ID_REPRESENTANTE, MARKUP, CUSTO_FIXO, Classificao_Fiscal, CODIGO_TABELA, CODIGO_ITEM_TABELA, LIBERTA_CALCULO_VERBA, FAMILIA, IPI, VLIPI, BONIFICADO, BasePisCofins, VLSubTributaria, UsaTTD) VALUES (900004, 1025, 'FUBA MIMOSO VORTAN 1KG', 'FD', 2.5, 47.6, 3, 0, 27.5, 17, 0, 0, 0, 1.65, 7.6, 1.2, 1.08, 2.5, 0.5, 2, 0.8, 0, 0, 6, 1, 0, 9, '11022000', 1, 1, 0, 'Farinaceos', 0, 0, '0', 98.77, 0, 0);
@@ -683,7 +686,10 @@ INSERT INTO temp_variacao (codigo, produto, precoAntigo, precoNovo, Variacao) VA
 select * from temp_variacao where variacao <> 100 or variacao is null;
 
 -- ComandoTabela (vortan-cli tabela)
-select * from representante where id = 1;
+select id, nome, login, email, fone, ativo, codigo_tabela, calcula_st, consulta_verba, android, lib_desconto, lib_pedido_bonificado, lib_venda_abaixo_tabela, vende_fracao, libera_id, calcula_verba, filial, FilialRJ, filialSPPrecoDiferente, filial_bahia, rep_atende_tambor, porc_salario_promotor, porc_comissao_subordinada, validaClienteEstadoTabelaPreco, PermiteIsentarCustoPromotor, PermiteFreteFobCliente, ManterPorcentagemFrete, Frete, ComissaoRepresentante, UFRep, PedidoMinimo, GeraTabelaZFM from representante where id = 1;
+
+-- Screenshot (Vortan --screenshot)
+select id, nome, login, email, fone, ativo, codigo_tabela, calcula_st, consulta_verba, android, lib_desconto, lib_pedido_bonificado, lib_venda_abaixo_tabela, vende_fracao, libera_id, calcula_verba, filial, FilialRJ, filialSPPrecoDiferente, filial_bahia, rep_atende_tambor, porc_salario_promotor, porc_comissao_subordinada, validaClienteEstadoTabelaPreco, PermiteIsentarCustoPromotor, PermiteFreteFobCliente, ManterPorcentagemFrete, Frete, ComissaoRepresentante, UFRep, PedidoMinimo, GeraTabelaZFM from representante where ativo <> 'N' order by id limit 1;
 
 -- CriaTabelaTemporaria
 delete from temp_variacao ;
