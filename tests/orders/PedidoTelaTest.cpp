@@ -231,6 +231,31 @@ TEST_F(PedidoTelaTest, TypingOverAPrefilledCodeReplacesItAndNoKeyInTheItemBoxesS
     EXPECT_EQ(linhas(), 2);
 }
 
+TEST_F(PedidoTelaTest, EveryKeyTypedInTheTermBoxNarrowsItsList)
+{
+    MessageRecorder recorder;
+    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+    digita(QStringLiteral("1001"));
+    tecla(Qt::Key_Tab);
+    auto* prazo = w<TNDBLookupComboBox>("DbPrazo");
+    ASSERT_TRUE(prazo->IsDropdown());
+    const auto termos = [prazo] {
+        QStringList t;
+        for (int r = 0; r < prazo->model()->rowCount(); ++r)
+            t << prazo->itemText(r);
+        return t;
+    };
+    // The list is open, so the keys reach it rather than the box.
+    QTest::keyClicks(prazo->view(), QStringLiteral("01"));
+    EXPECT_EQ(termos(), QStringList{QStringLiteral("01 DIAS")});
+    EXPECT_TRUE(prazo->IsDropdown());
+    QTest::keyClick(prazo->view(), Qt::Key_Backspace);
+    EXPECT_EQ(termos(), (QStringList{QStringLiteral("01 DIAS"), QStringLiteral("30 DIAS"), QStringLiteral("30/60/90 DIAS")}));
+    QTest::keyClicks(prazo->view(), QStringLiteral("/6"));
+    EXPECT_EQ(termos(), QStringList{QStringLiteral("30/60/90 DIAS")});
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+}
+
 TEST_F(PedidoTelaTest, TheItemsPageNeedsAPriceList)
 {
     MessageRecorder recorder;

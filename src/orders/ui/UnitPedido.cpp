@@ -105,6 +105,8 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
                        static_cast<QWidget*>(d.DbPrazo), static_cast<QWidget*>(d.sbConsultaCliente),
                        static_cast<QWidget*>(d.SpeedButton5)})
         w->installEventFilter(this);
+    // Typing goes on in the term list once it has dropped down.
+    d.DbPrazo->view()->installEventFilter(this);
     aoEntrar(d.EdCodigo, [this] { entraCodigo(); });
     aoSair(d.EdCodigo, [this] { saiCodigo(); });
     aoEntrar(d.DbPrazo, [this] {
@@ -393,7 +395,9 @@ bool TFormPedido::eventFilter(QObject* watched, QEvent* event)
     if (watched == d.MemoObservacao)
         return !teclaDaObservacao(k) || (d.MemoObservacao->toPlainText().size() >= 120 && k->key() != Qt::Key_Backspace &&
                                          !k->text().isEmpty());
-    if (watched == d.DbPrazo && !d.DbPrazo->IsDropdown() &&
+    const bool caixaPrazo = watched == d.DbPrazo && !d.DbPrazo->IsDropdown();
+    const bool listaPrazo = watched == d.DbPrazo->view() && d.DbPrazo->IsDropdown();
+    if ((caixaPrazo || listaPrazo) &&
         (k->key() == Qt::Key_Backspace || (!k->text().isEmpty() && k->text().front().isPrint()))) {
         const bool apaga = k->key() == Qt::Key_Backspace;
         const QChar tecla = apaga ? QChar() : k->text().front();
