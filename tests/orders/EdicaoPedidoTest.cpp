@@ -370,6 +370,7 @@ TEST_F(EdicaoTest, DeletingAsksThenRemovesTheOrderWithAllItsRowsInOneTransaction
         bool corta;  // link lost at the first try
         bool excluido;
         QStringList mensagens;
+        bool deOutro = false;  // another representative's order
     };
     const Caso casos[] = {
         {"No", QStringLiteral("G"), false, false, false, false, {kPergunta}},
@@ -377,11 +378,15 @@ TEST_F(EdicaoTest, DeletingAsksThenRemovesTheOrderWithAllItsRowsInOneTransaction
         {"transmitted", QStringLiteral("E"), true, false, false, false, {kRefusaExclusao}},
         {"transmitted after the question", QStringLiteral("G"), true, true, false, false, {kPergunta, kRefusaExclusao}},
         {"link lost, tried again", QStringLiteral("G"), true, false, true, true, {kPergunta}},
+        {"not this representative's", QStringLiteral("G"), true, false, false, false, {kPergunta, kRefusaExclusao},
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const qint64 id = pedido(c.status);
         const qint64 outro = pedido();
+        if (c.deOutro)
+            db.execute(QStringLiteral("update pedido set id_representante = 8 where id = :i"), {{"i", id}});
         const QStringList antes = salvo(id);
         const QStringList outroAntes = salvo(outro);
         const qint64 conexao = db.serverConnectionId();
