@@ -6,7 +6,43 @@
 
 namespace {
 QString pct(double v) { return FormatFloat(QStringLiteral("0.00"), v) + QStringLiteral(" %"); }
+// Rates such as PIS without ICMS in its base (1.3695) shown whole, so the rows add up.
+QString taxa(double v) { return FormatFloat(QStringLiteral("0.00##"), v) + QStringLiteral(" %"); }
 QString dinheiro(double v) { return FormatFloat(QStringLiteral("#,##0.00"), v); }
+
+// The rates exactly as the calculation added them into its markup.
+QList<ParcelaMarkup> Parcelas(const TPrecoVenda& pv, const CalculaPrecoVendaParams& p,
+                              const CalculaPrecoVendaResult& r)
+{
+    const bool difal = r.AlIcmsUFDest > 0;
+    if (p.PedidoBonif == TPedBonificadoOuBrindes::tpbobSim)
+        return {{difal ? QStringLiteral("ICMS interno do destino") : QStringLiteral("ICMS"),
+                 difal ? r.AlIcmsUFDest : pv.AlIcms},
+                {QStringLiteral("Frete"), p.rAlFrete},
+                {QStringLiteral("IPI"), pv.AlIpi},
+                {QStringLiteral("FCP"), r.AlFcp}};
+    QList<ParcelaMarkup> ps = {
+        {QString::fromUtf8("Comissão"), pv.Comissao},
+        {QString::fromUtf8("Comissão subordinada"), pv.PorcComissaoSubordinada},
+        {QStringLiteral("Custo fixo"), pv.CustoFixo},
+        {QStringLiteral("ICMS"), pv.AlIcms},
+    };
+    if (difal) {
+        ps.append({QString::fromUtf8("DIFAL (interno do destino − ICMS)"), r.AlIcmsUFDest - pv.AlIcms});
+        ps.append({QStringLiteral("FCP"), r.AlFcp});
+    }
+    ps += QList<ParcelaMarkup>{
+        {QStringLiteral("PIS (sem ICMS na base)"), pv.AlPisExBIcms},
+        {QStringLiteral("COFINS (sem ICMS na base)"), pv.AlCofinsExBIcms},
+        {QStringLiteral("Frete"), pv.AlFrete},
+        {QStringLiteral("IPI"), pv.AlIpi},
+        {QStringLiteral("Promotor"), pv.PCustoPromotor},
+        {QStringLiteral("Incentivo ICMS TTD"), pv.IncentivoIcmsTTD},
+        {QString::fromUtf8("Acréscimo cliente"), p.PorcClienteAcrescimoTabela},
+        {QStringLiteral("Lucro"), pv.Lucro},
+    };
+    return ps;
+}
 }  // namespace
 
 ExplicacaoPreco ExplicaPreco(PricingLookups& lookups, const CalculaPrecoVendaParams& p, double st)
@@ -20,21 +56,14 @@ ExplicacaoPreco ExplicaPreco(PricingLookups& lookups, const CalculaPrecoVendaPar
     const double q = p.Quantidade;
     auto linha = [&e](const QString& rotulo, const QString& valor) { e.linhas.append({rotulo, valor}); };
     linha(p.UsaTTD ? QStringLiteral("Custo (TTD)") : QStringLiteral("Custo"), dinheiro(pv.Custo));
-    linha(QString::fromUtf8("Comissão"), pct(pv.Comissao));
-    linha(QStringLiteral("Lucro (bruto)"), pct(pv.Lucro));
-    linha(QStringLiteral("Custo fixo"), pct(pv.CustoFixo));
-    linha(QStringLiteral("ICMS"), pct(pv.AlIcms));
-    linha(QString::fromUtf8("Redução BC ICMS"), pct(r.PercRedBCIcms));
-    linha(QStringLiteral("DIFAL"), pct(r.AlIcmsUFDest));
-    linha(QStringLiteral("FCP"), pct(r.AlFcp));
-    linha(QStringLiteral("PIS"), pct(pv.AlPis));
-    linha(QStringLiteral("COFINS"), pct(pv.AlCofins));
-    linha(QStringLiteral("IPI"), pct(pv.AlIpi));
-    linha(QStringLiteral("Frete"), pct(pv.AlFrete));
-    linha(QStringLiteral("Promotor"), pct(pv.PCustoPromotor));
-    linha(QStringLiteral("Acréscimo cliente"), pct(r.PorcClienteAcrescimoTabela));
-    linha(QStringLiteral("Markup M"), pct(pv.Markup));
+    e.parcelas = Parcelas(pv, p, r);
+    e.markup = pv.Markup;
+    for (const ParcelaMarkup& parcela : e.parcelas)
+        linha(parcela.rotulo, taxa(parcela.taxa));
+    linha(QStringLiteral("Markup M"), taxa(pv.Markup));
     linha(QString::fromUtf8("Preço = custo × M / (100 − M) + custo"), dinheiro(e.preco));
+    if (r.PercRedBCIcms > 0)
+        linha(QString::fromUtf8("Redução BC ICMS"), pct(r.PercRedBCIcms));
     linha(QStringLiteral("ST da linha"), dinheiro(st));
     // The allowance at the typed price, component by component, for the whole quantity.
     linha(QString::fromUtf8("Valor digitado × quantidade"), dinheiro(p.ValorLiquidoDigitado * q));

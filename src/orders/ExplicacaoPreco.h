@@ -15,8 +15,16 @@ struct LinhaExplicacao {
     QString valor;  // as shown
 };
 
+// One rate the price carries; the rates of an explanation add up to its markup.
+struct ParcelaMarkup {
+    QString rotulo;
+    double taxa = 0;
+};
+
 struct ExplicacaoPreco {
     QList<LinhaExplicacao> linhas;
+    QList<ParcelaMarkup> parcelas;
+    double markup = 0;
     double preco = 0;
     double verba = 0;  // allowance of the line at its typed price and quantity
     double st = 0;

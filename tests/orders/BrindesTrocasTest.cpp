@@ -41,6 +41,18 @@ struct Paginas {
 };
 
 class BrindesTrocasTest : public OrdersTest {
+public:
+    // Both edges of the range of exchange codes, in the order's list.
+    static void SetUpTestSuite()
+    {
+        OrdersTest::SetUpTestSuite();
+        s_db->run(QStringLiteral(
+            "INSERT INTO tabela (cod, id, codigo_produto, produto, classificacao_fiscal, un, custofixo, pis, cofins, "
+            "frete, icms, custo, versao, ativo, tipo, familia, sequenciaTabela) VALUES "
+            "(50, 1, 1999, 'Troca 1999', '19021900', 'CX', 3, 1.65, 7.6, 2, 12, 10, 12, 1, 1, 'massas', 50), "
+            "(51, 1, 2000, 'Troca 2000', '19021900', 'CX', 3, 1.65, 7.6, 2, 12, 10, 12, 1, 1, 'massas', 51)"));
+    }
+
 protected:
     void SetUp() override
     {
@@ -156,10 +168,12 @@ TEST_F(BrindesTrocasTest, AnExchangeTakesAWholeQuantityOfAListProductFrom1000To1
         {"1201", 0, "1,5", "Exception message = '1,5' is not a valid integer value"},
         {"1201", 0, "0", "Quantidade inválida, verifique!"},
         {"12a", 0, "1", "'12a' is not a valid integer value"},
+        {"2000", 0, "1", "Código da troca inválido, verifique!"},
         {"1201", 1, "3", ""},
+        {"1999", 1, "3", ""},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.mensagem);
+        SCOPED_TRACE(std::string(c.codigo) + " " + c.mensagem);
         Paginas p(db, sessao, estadoPara({}));
         MessageRecorder recorder;
         const quint64 antes = db.statementCount();
@@ -174,8 +188,8 @@ TEST_F(BrindesTrocasTest, AnExchangeTakesAWholeQuantityOfAListProductFrom1000To1
         EXPECT_LE(db.statementCount() - antes, 2u);
         QSqlQuery q = db.query(QStringLiteral("select codigo, produto, motivo, quantidade, id_representante from temp_troca"));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 1201);
-        EXPECT_EQ(q.value(1).toString(), QStringLiteral("Troca 1201"));
+        EXPECT_EQ(q.value(0).toString(), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("Troca ") + QString::fromLatin1(c.codigo));
         EXPECT_EQ(q.value(2).toInt(), 2);
         EXPECT_EQ(q.value(3).toInt(), 3);
         EXPECT_EQ(q.value(4).toInt(), 7);

@@ -194,6 +194,7 @@ TEST_F(GravacaoTest, TheChecksBeforeSavingStopIt)
     }
     {
         auto p = digitado();
+        const int antes = pedidos();
         sessao.PedidoMinimo = 100000;
         MessageRecorder recorder;
         EXPECT_FALSE(p->gravacao.Grava());
@@ -210,7 +211,7 @@ TEST_F(GravacaoTest, TheChecksBeforeSavingStopIt)
         recorder.answers.enqueue(false);
         recorder.clear();
         EXPECT_FALSE(p->gravacao.Grava()) << "No to the confirmation";
-        EXPECT_EQ(pedidos(), 1);
+        EXPECT_EQ(pedidos(), antes);
 
         // A boleto whose installment is below the minimum; another term saves it.
         p->e.DbPrazo = 3;

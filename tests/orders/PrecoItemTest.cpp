@@ -6,6 +6,10 @@
 #include "MessageRecorder.h"
 #include "Formato.h"
 #include "SilentAbort.h"
+#include "UnitPorQuePreco.h"
+
+#include <QMap>
+#include <QTableWidget>
 
 namespace {
 struct CenarioPedido {
@@ -195,10 +199,14 @@ TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
     };
     Cabecalho bonus = cab(1001, "SC", 1);
     bonus.bonificado = true;
+    // SC; PR with ST and TTD; RJ with TTD; a final consumer in MG with DIFAL and FCP; bonus.
     const Caso casos[] = {{cab(1001, "SC", 1), {{503, "2"}, {501, "3", 2, "30,00"}}},
                           {cab(1008, "PR", 2), {{501, "5", 0, "31,50"}}},
+                          {cab(1007, "RJ", 1), {{501, "4", 3}}},
+                          {cab(1003, "MG", 1), {{503, "2"}}},
                           {bonus, {{507, "4"}}}};
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cabecalho.cliente);
         ContextoCarregado ctx(db, c.cabecalho.tabela, c.cabecalho.cliente);
         EstadoPedido e = estadoPara(c.cabecalho);
         PrecoItem preco(e, sessao, ctx);
@@ -225,12 +233,54 @@ TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
         for (int i = 0; i < itens.RecordCount(); ++i) {
             SCOPED_TRACE(i);
             const quint64 antes = db.statementCount();
-            const ExplicacaoPreco x = ExplicaPreco(ctx.lookups(), ParametrosItemTemp(preco, itens, i),
-                                                   itens.Value(i, QStringLiteral("VLSubTributaria")).toDouble());
+            const CalculaPrecoVendaParams p = ParametrosItemTemp(preco, itens, i);
+            const ExplicacaoPreco x =
+                ExplicaPreco(ctx.lookups(), p, itens.Value(i, QStringLiteral("VLSubTributaria")).toDouble());
             EXPECT_EQ(db.statementCount(), antes);
             EXPECT_NEAR(x.preco, precos[i], 1e-9);
             EXPECT_NEAR(x.verba, itens.Value(i, QStringLiteral("VERBA")).toDouble(), 0.001);
-            EXPECT_FALSE(x.linhas.isEmpty());
+
+            // The rates shown add up to the markup that gives the price.
+            double soma = 0;
+            for (const ParcelaMarkup& parcela : x.parcelas)
+                soma += parcela.taxa;
+            EXPECT_NEAR(soma, x.markup, 1e-9);
+            EXPECT_NEAR(p.rCusto * x.markup / (100 - x.markup) + p.rCusto, x.preco, 1e-9);
+            // One row each, after the cost and before the markup.
+            ASSERT_GT(x.linhas.size(), x.parcelas.size() + 1);
+            for (int n = 0; n < x.parcelas.size(); ++n) {
+                EXPECT_EQ(x.linhas[n + 1].rotulo, x.parcelas[n].rotulo);
+                EXPECT_EQ(x.linhas[n + 1].valor,
+                          FormatFloat(QStringLiteral("0.00##"), x.parcelas[n].taxa) + QStringLiteral(" %"));
+            }
+            EXPECT_EQ(x.linhas[x.parcelas.size() + 1].rotulo, QStringLiteral("Markup M"));
         }
+    }
+}
+
+TEST_F(OrdersTest, WhyThisPriceShowsPisAndCofinsWithoutIcmsAndTheSubordinateCommission)
+{
+    // SC: ICMS 17, so PIS 1,65 and COFINS 7,60 enter as 1,3695 and 6,308.
+    ContextoCarregado ctx(db, 1, 1001);
+    EstadoPedido e = estadoPara(cab(1001, "SC", 1));
+    PrecoItem preco(e, sessao, ctx);
+    e.EdCodigoProduto = QStringLiteral("503");
+    ASSERT_TRUE(preco.CarregaProduto(503, false));
+    const ExplicacaoPreco x = ExplicaPreco(ctx.lookups(), preco.ultimosParametros(), 0);
+    QMap<QString, QString> mostrado;
+    for (const LinhaExplicacao& l : x.linhas)
+        mostrado.insert(l.rotulo, l.valor);
+    EXPECT_EQ(mostrado.value(QStringLiteral("PIS (sem ICMS na base)")), QStringLiteral("1,3695 %"));
+    EXPECT_EQ(mostrado.value(QStringLiteral("COFINS (sem ICMS na base)")), QStringLiteral("6,308 %"));
+    EXPECT_EQ(mostrado.value(QString::fromUtf8("Comissão subordinada")), QStringLiteral("0,50 %"));
+    EXPECT_EQ(mostrado.value(QStringLiteral("ICMS")), QStringLiteral("17,00 %"));
+
+    TFormPorQuePreco tela(x);
+    auto* grade = tela.findChild<QTableWidget*>(QStringLiteral("GridExplicacao"));
+    ASSERT_NE(grade, nullptr);
+    ASSERT_EQ(grade->rowCount(), x.linhas.size());
+    for (int n = 0; n < x.linhas.size(); ++n) {
+        EXPECT_EQ(grade->item(n, 0)->text(), x.linhas[n].rotulo);
+        EXPECT_EQ(grade->item(n, 1)->text(), x.linhas[n].valor);
     }
 }

@@ -160,10 +160,13 @@ TEST_F(OrdersTest, TheAllowanceAfterADiscountUsesEachItemsOwnStAndIsTheSameLoade
 {
     // Runs: statement by statement, loaded, and loaded with another product's ST and list
     // version left on the screen by the last pricing.
+    // A bank-slip discount: the way ST reaches the allowance of a normal order.
+    Cabecalho c;
+    c.descBoleto = 1.5;
     QList<double> verbas[3];
     for (int n = 0; n < 3; ++n) {
         db.execute(QStringLiteral("delete from temp_itens_pedido"));
-        Ordem o(db, sessao, estadoPara({}), n > 0);
+        Ordem o(db, sessao, estadoPara(c), n > 0);
         o.digita(501, QStringLiteral("4"), QStringLiteral("40,00"));
         o.digita(503, QStringLiteral("2"), QStringLiteral("45,00"));
         const QList<double> antes = colunaItens(db, "VERBA");
@@ -179,6 +182,62 @@ TEST_F(OrdersTest, TheAllowanceAfterADiscountUsesEachItemsOwnStAndIsTheSameLoade
     }
     EXPECT_EQ(verbas[0], verbas[1]);
     EXPECT_EQ(verbas[1], verbas[2]);
+}
+
+TEST_F(OrdersTest, WithoutADiscountTheRecalculatedAllowanceIsTheOnePricedAtEntry)
+{
+    // The PR customer has ICMS 12 where the head office's own state has 17, and ST on 501;
+    // 503 is typed last, so its ST (none) is the one left on the screen.
+    struct Caso {
+        qint64 cliente;
+        const char* estado;
+    };
+    for (const Caso& caso : {Caso{1001, "SC"}, Caso{1008, "PR"}}) {
+        SCOPED_TRACE(caso.estado);
+        db.execute(QStringLiteral("delete from temp_itens_pedido"));
+        Cabecalho c;
+        c.cliente = caso.cliente;
+        c.estado = QString::fromLatin1(caso.estado);
+        c.descBoleto = 1.5;
+        Ordem o(db, sessao, estadoPara(c));
+        o.digita(501, QStringLiteral("3"), QStringLiteral("40,00"));
+        o.digita(503, QStringLiteral("2"), QStringLiteral("45,00"));
+        const QList<double> naEntrada = colunaItens(db, "VERBA");
+        ASSERT_EQ(naEntrada.size(), 2);
+        EXPECT_NE(naEntrada[0], 0);
+        if (c.estado == u"PR") {
+            EXPECT_GT(colunaItens(db, "VLSubTributaria")[0], 0);
+        }
+        o.totais.RecalculaPedido();
+        const QList<double> recalculadas = colunaItens(db, "VERBA");
+        for (int n = 0; n < 2; ++n)
+            EXPECT_NEAR(recalculadas[n], naEntrada[n], 0.0005) << n;
+    }
+}
+
+TEST_F(OrdersTest, ADiscountedItemsPisCofinsBaseAndStAreOnItsNetValue)
+{
+    // Customer 1008 (PR, simple regime): ICMS 12; 501 has MVA 35, adjusted to
+    // (1.35 × 0.88 / 0.81 − 1) × 100 = 46.667 and cut to 30 %: 14. ST = (v × 1.14) × 19 % − v × 12 %
+    // = 0.0966 × v. Shares of 0,50 over 10,00: 0,125 and 0,375, rounded half away from zero.
+    Cabecalho c;
+    c.cliente = 1008;
+    c.estado = QStringLiteral("PR");
+    Ordem o(db, sessao, estadoPara(c));
+    o.digita(503, QStringLiteral("1"), QStringLiteral("2,50"));
+    o.digita(501, QStringLiteral("1"), QStringLiteral("7,50"));
+    ASSERT_EQ(o.e.EdValorProdutos, QStringLiteral("10,00"));
+    o.e.EdDesconto = QStringLiteral("0,50");
+    o.totais.RecalculaPedido();
+    EXPECT_EQ(colunaItens(db, "DESCONTO"), (QList<double>{0.13, 0.38}));
+    EXPECT_EQ(o.e.EdDesconto, QStringLiteral("0,51"));
+    const QList<double> base = colunaItens(db, "BasePisCofins");
+    const QList<double> st = colunaItens(db, "VLSubTributaria");
+    ASSERT_EQ(base.size(), 2);
+    EXPECT_NEAR(base[0], (2.5 - 0.125) * 0.88, 1e-9);
+    EXPECT_NEAR(base[1], (7.5 - 0.375) * 0.88, 1e-9);
+    EXPECT_EQ(st[0], 0);
+    EXPECT_NEAR(st[1], 0.0966 * (7.5 - 0.38), 1e-9);
 }
 
 TEST_F(OrdersTest, WeightVolumeAndCustomerFreight)

@@ -15,13 +15,14 @@
 #include <memory>
 
 namespace {
-// Representative 7's generated list: one product with MVA and a name that needs quoting,
-// one without MVA. Another representative's row must stay out.
+// Representative 7's generated list: one product with MVA and a name quoted for its quotes,
+// one without MVA whose name is quoted for its ";" alone. Another representative's row must
+// stay out.
 const char* kLinhas = R"(
 INSERT INTO TempTabela (id, IdRep, Codigo, Produto, Un, IvaSt, Estado, Quantidade, v1, v2, v3, v4, Ipi, PorcStNormal,
                         PorcStSimples) VALUES
  (1, 7, 604, 'Bolacha; "Maria"', 'CX', 30.5, 'SP', 12, 12.345, 11.5, 10.25, 9, 0, 11.4, 13.25),
- (2, 7, 601, 'Alfajor', 'UN', 0, 'SP', 6, 20, 19, 18, 17, 5, 0, 0),
+ (2, 7, 601, 'Alfajor;Doce', 'UN', 0, 'SP', 6, 20, 19, 18, 17, 5, 0, 0),
  (3, 8, 999, 'Outro', 'CX', 0, 'SP', 1, 1, 1, 1, 1, 0, 0, 0);
 )";
 
@@ -59,7 +60,7 @@ TEST_F(ExportaTabelaTest, CsvBytesAndTheOpenedFolder)
                          "CODIGO;PRODUTO;UN;IVAST;ESTADO;QUANTIDADE;VALOR1;VALOR2;VALOR3;VALOR4;IPI;PORCSTNORMAL;"
                          "PORCSTSIMPLES\r\n"
                          "604;\"Bolacha; \"\"Maria\"\"\";CX;30,5;SP;12;12,345;11,5;10,25;9;0;11,4;13,25\r\n"
-                         "601;Alfajor;UN;0;SP;6;20;19;18;17;5;0;0\r\n"));
+                         "601;\"Alfajor;Doce\";UN;0;SP;6;20;19;18;17;5;0;0\r\n"));
     EXPECT_EQ(recorder.texts(),
               QStringList{QStringLiteral("A Pasta com o arquivo Tabela.csv será aberta. Abrir o arquivo no excell")});
     EXPECT_EQ(abertos, QStringList{dir.filePath(QStringLiteral("nova/pasta"))});
