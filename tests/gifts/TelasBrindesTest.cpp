@@ -25,6 +25,7 @@
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 class TelasBrindesTest : public BrindesTest {
@@ -154,6 +155,62 @@ TEST_F(TelasBrindesTest, BalanceOfTheChosenMonthInColourAndKeptOnFailure)
     ano->clear();
     t.ConsultaBrindesRealizados();
     EXPECT_EQ(msgs.last(), "Ano não foi selecionado");
+}
+
+// "Excluir Item" acts on the row the user clicked, also when the click's own focus change (the
+// month box's exit) reloads the grid and another row slides under the pointer.
+TEST_F(TelasBrindesTest, DeletesTheClickedRowWhenTheClickReloadsTheGrid)
+{
+    const struct {
+        const char* caso;
+        const char* escritorio;  // what head office does between the load and the click
+        bool resposta;
+        QStringList mensagens;
+        const char* ficam;  // ANA's December rows left
+    } casos[] = {
+        {"processed meanwhile", "UPDATE ProjetaCompraBrindeRep SET fk_StatusProjecaoBrinde_id = 2 WHERE id = 20",
+         true, {"Status não permite exclusão!"}, "2,5,20,21"},
+        {"still pending", "DO 0", true, {"Deseja excluir este item?"}, "2,5,21"},
+        {"deleted meanwhile", "DELETE FROM ProjetaCompraBrindeRep WHERE id = 20", true, {}, "2,5,21"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        msgs.clear();
+        outra.execute("DELETE FROM ProjetaCompraBrindeRep WHERE id IN (1, 20, 21)");
+        outra.execute("INSERT INTO ProjetaCompraBrindeRep (id, Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id, "
+                      "fk_StatusProjecaoBrinde_id) VALUES (1, 202612, 11, 6, 1, 1), (20, 202612, 13, 2, 1, 1), "
+                      "(21, 202612, 15, 3, 1, 1)");
+        TFormBrindes t(modulo, 1);
+        t.show();
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        auto* grade = child<QTableView>(&t, "DBGridCadastro");
+        auto* mes = child<QComboBox>(&t, "CBMes");
+        child<QLineEdit>(&t, "EdAno")->setText("2026");
+        mes->setFocus();
+        mes->setCurrentText("11");
+        mes->setCurrentText("12");
+        const int linhaA = linhaDoId(grade, 20);
+        ASSERT_GE(linhaA, 0);
+        const QPoint pontoA = grade->visualRect(grade->model()->index(linhaA, 1)).center();
+
+        // an earlier row goes too, so the reload moves another row under the pointer
+        outra.execute("DELETE FROM ProjetaCompraBrindeRep WHERE id = 1");
+        outra.execute(c.escritorio);
+        QSqlQuery depois = outra.query(TBrindes::sqlGravados, {{"i", 1}, {"p", 202612}});
+        for (int r = 0; r <= linhaA; ++r)
+            ASSERT_TRUE(depois.next());
+        ASSERT_NE(depois.value("id").toInt(), 20);
+
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, pontoA);
+        ASSERT_EQ(linhaDoId(grade, 1), -1);  // reloaded by the click
+        msgs.answers << c.resposta;
+        child<QPushButton>(&t, "BitBtn3")->click();
+        EXPECT_EQ(msgs.texts(), c.mensagens);
+        EXPECT_EQ(outra.scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM ProjetaCompraBrindeRep "
+                               "WHERE fk_PessoaRepresentante_id = 1 AND Periodo = 202612").toString(),
+                  QString(c.ficam));
+    }
 }
 
 TEST_F(TelasBrindesTest, SearchGroupHandsTheChosenGiftBack)
