@@ -17,12 +17,14 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -258,6 +260,13 @@ protected:
         outra.execute("INSERT INTO ProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id) "
                       "VALUES (202612, 13, 3, 1)");
     }
+    int linhaDoCodigo(QTableView* g, int codigo)
+    {
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (celula(g, r, "Codigo").toInt() == codigo)
+                return r;
+        return -1;
+    }
     int soma(QTableView* g, const QString& coluna)
     {
         int s = 0;
@@ -318,6 +327,51 @@ TEST_F(GraficoBrindesTest, SelectedRowShowsItsGiftWithoutAStatement)
     EXPECT_EQ(porBrinde.value("11"), "11/2026 50/7 | 12/2026 10/4");
     EXPECT_EQ(porBrinde.value("13"), "11/2026 0/0 | 12/2026 3/0");
     EXPECT_EQ(porBrinde.value("15"), "11/2026 0/0 | 12/2026 0/0");
+}
+
+namespace {
+// The texts the chart shows, as laid out on the screen (titles and axis labels).
+QStringList textosDoGrafico(QChartView* grafico)
+{
+    QStringList textos;
+    for (QGraphicsItem* item : grafico->scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible())
+            textos << texto->toPlainText();
+    return textos;
+}
+}  // namespace
+
+// The months are readable whole and the title says whose bars the chart shows: every gift with
+// no row chosen, else the chosen row's gift, kept when the balance is recomputed.
+TEST_F(GraficoBrindesTest, TitleNamesTheGiftAndMonthLabelsAreWhole)
+{
+    TFormBrindes t(modulo, 1);
+    t.show();
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    auto* grafico = child<QChartView>(&t, "GraficoBrindes");
+    child<QTabWidget>(&t, "PageControl1")->setCurrentWidget(child<QWidget>(&t, "TsConsulta"));
+    escolhe(t, "2026", "11");
+    escolhe(t, "2026", "12");
+    QCoreApplication::processEvents();
+    QStringList textos = textosDoGrafico(grafico);
+    EXPECT_TRUE(textos.contains("Todos os brindes")) << textos.join(" | ").toStdString();
+    for (const char* mes : {"01/2026", "06/2026", "11/2026", "12/2026"})
+        EXPECT_TRUE(textos.contains(mes)) << mes << ": " << textos.join(" | ").toStdString();
+    for (const QString& texto : textos)
+        EXPECT_FALSE(texto.contains(QChar(0x2026)) || texto.contains("...")) << texto.toStdString();
+
+    const int caneca = linhaDoCodigo(grade, 13);
+    ASSERT_GE(caneca, 0);
+    grade->setCurrentIndex(grade->model()->index(caneca, 0));
+    EXPECT_EQ(grafico->chart()->title(), "Brinde 13 - CANECA");
+    escolhe(t, "2026", "11");
+    ASSERT_EQ(linhaDoCodigo(grade, 13), -1);  // nothing of the mug in November
+    EXPECT_EQ(grafico->chart()->title(), "Todos os brindes");
+    grade->setCurrentIndex(grade->model()->index(linhaDoCodigo(grade, 11), 0));
+    escolhe(t, "2026", "12");
+    EXPECT_EQ(celula(grade, grade->currentIndex().row(), "Codigo"), "11");
+    EXPECT_EQ(grafico->chart()->title(), "Brinde 11 - CANETA");
+    EXPECT_EQ(barras(t).last(), "12/2026 10/4");
 }
 
 TEST_F(GraficoBrindesTest, FailedChartIsEmptiedAndTheBalanceStays)

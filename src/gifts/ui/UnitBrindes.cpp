@@ -294,10 +294,10 @@ void TFormBrindes::consultaGrafico(int periodo)
 void TFormBrindes::desenhaGrafico()
 {
     const int linha = ui->DBGrid1->currentIndex().row();
-    const int produto = linha >= 0 && linha < m_brindes.projecao.RecordCount()
-                            ? m_brindes.projecao.Value(linha, QStringLiteral("Codigo")).toInt()
-                            : 0;
-    DesenhaGraficoBrindes(m_grafico, m_meses, produto);
+    const bool temLinha = linha >= 0 && linha < m_brindes.projecao.RecordCount();
+    const int produto = temLinha ? m_brindes.projecao.Value(linha, QStringLiteral("Codigo")).toInt() : 0;
+    const QString nome = temLinha ? m_brindes.projecao.Value(linha, QStringLiteral("Produto")).toString() : QString();
+    DesenhaGraficoBrindes(m_grafico, m_meses, produto, nome);
 }
 
 void TFormBrindes::MostraConsulta()
