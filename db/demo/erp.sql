@@ -4361,3 +4361,41 @@ INSERT INTO Comissao (Id, fk_Faturamento_id, fk_Filial_id, fk_Representante_id, 
 (556, 250, 1, 2, 10250, 1, 1, '2026-12-09', 1826.5, 3.0, 54.8, 0, NULL, 0, NULL, NULL, NULL),
 (557, 250, 1, 2, 10250, 1, 2, '2027-01-08', 1826.5, 3.0, 54.8, 0, NULL, 0, NULL, NULL, NULL),
 (558, 251, 1, 2, 10251, 1, 1, '2026-12-07', -572.34, 3.5, -20.03, 0, NULL, 0, NULL, NULL, NULL);
+
+-- gift remittances of ANA SOUZA (rep 1) from January to September, in their own series, so that
+-- the gift consultation shows used quantities across the year
+INSERT INTO Faturamento (ID, fk_Filial_id, Data, NF, Serie, fk_PessoaCliente_id, fk_PessoaRepresentante_id, fk_TipoDocumento_id, fk_CondicaoPagamento_id, fk_TipoPagamento_id, TipoFrete, NfCancelada, RefNFDevolucao, VlProdutos, VlDesconto, VlNF, ObsDadosAdicionais, ObsPedido, StatusEntrega) VALUES
+(253, 1, '2026-01-14', 101, 2, 2, 1, 5, NULL, NULL, 'CIF', 0, NULL, 170.15, 0.0, 170.15, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(254, 1, '2026-02-11', 102, 2, 5, 1, 5, NULL, NULL, 'CIF', 0, NULL, 138.8, 0.0, 138.8, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(255, 1, '2026-03-16', 103, 2, 3, 1, 5, NULL, NULL, 'CIF', 0, NULL, 205.1, 0.0, 205.1, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(256, 1, '2026-04-13', 104, 2, 1, 1, 5, NULL, NULL, 'CIF', 0, NULL, 63.1, 0.0, 63.1, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(257, 1, '2026-05-18', 105, 2, 6, 1, 5, NULL, NULL, 'CIF', 0, NULL, 212.1, 0.0, 212.1, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(258, 1, '2026-06-15', 106, 2, 8, 1, 5, NULL, NULL, 'CIF', 0, NULL, 128.0, 0.0, 128.0, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(259, 1, '2026-07-13', 107, 2, 2, 1, 5, NULL, NULL, 'CIF', 0, NULL, 199.85, 0.0, 199.85, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(260, 1, '2026-08-17', 108, 2, 5, 1, 5, NULL, NULL, 'CIF', 0, NULL, 175.3, 0.0, 175.3, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue'),
+(261, 1, '2026-09-14', 109, 2, 3, 1, 5, NULL, NULL, 'CIF', 0, NULL, 170.45, 0.0, 170.45, 'Remessa de brindes - Representante ANA SOUZA', 'Remessa de brindes', 'Entregue');
+INSERT INTO FaturamentoItens (fk_Faturamento_id, fk_Produto_id, Quantidade, VlUnitario, VlDesconto) VALUES
+(253, 2001, 25.0, 1.85, 0.0),
+(253, 2003, 7.0, 14.5, 0.0),
+(253, 2004, 2.0, 11.2, 0.0),
+(254, 2001, 28.0, 1.85, 0.0),
+(254, 2003, 6.0, 14.5, 0.0),
+(255, 2001, 30.0, 1.85, 0.0),
+(255, 2003, 8.0, 14.5, 0.0),
+(255, 2004, 3.0, 11.2, 0.0),
+(256, 2001, 22.0, 1.85, 0.0),
+(256, 2004, 2.0, 11.2, 0.0),
+(257, 2001, 32.0, 1.85, 0.0),
+(257, 2003, 9.0, 14.5, 0.0),
+(257, 2004, 2.0, 11.2, 0.0),
+(258, 2001, 30.0, 1.85, 0.0),
+(258, 2003, 5.0, 14.5, 0.0),
+(259, 2001, 35.0, 1.85, 0.0),
+(259, 2003, 7.0, 14.5, 0.0),
+(259, 2004, 3.0, 11.2, 0.0),
+(260, 2001, 26.0, 1.85, 0.0),
+(260, 2003, 8.0, 14.5, 0.0),
+(260, 2004, 1.0, 11.2, 0.0),
+(261, 2001, 33.0, 1.85, 0.0),
+(261, 2003, 6.0, 14.5, 0.0),
+(261, 2004, 2.0, 11.2, 0.0);

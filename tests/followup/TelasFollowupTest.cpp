@@ -1,6 +1,7 @@
 #include "FixtureFollowup.h"
 #include "Formato.h"
 #include "LatencyProxy.h"
+#include "QtPrinters.h"
 #include "Settings.h"
 #include "UnitComissoesPagas.h"
 #include "UnitComissoesReceber.h"
@@ -110,6 +111,49 @@ TEST_F(TelasFollowupTest, CommissionsAfterAnOldBillingQueryRunOnTheErp)
     child<QPushButton>(&t, "BitBtn4")->click();
     EXPECT_EQ(msgs.texts().size(), 1);
     EXPECT_EQ(liberada(6), 1);  // nothing ran
+}
+
+// "Observação" of page "Cliente" is the note of the row the grid shows, after every query and
+// after the mirror's filter, not the note of an invoice of an earlier query.
+TEST_F(TelasFollowupTest, CustomerNoteFollowsTheRowShownAfterEachQuery)
+{
+    erp.run("UPDATE Faturamento SET ObsPedido = 'Pedido 4711' WHERE NF = 13;");
+    TFormFaturamento t(modulo, principal, 1);
+    auto* grade = child<QTableView>(&t, "DBGrid2");
+    auto* obs = child<QLineEdit>(&t, "DBEdit3");
+    child<QLineEdit>(&t, "EdCodcli")->setText("100");
+    auto consulta = [&](const char* ano) {
+        child<QLineEdit>(&t, "EdAno")->setText(ano);
+        child<QPushButton>(&t, "BitBtn3")->click();
+    };
+    auto obsDaLinhaAtual = [&] {
+        QAbstractItemModel* m = grade->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString().compare("OBS", Qt::CaseInsensitive) == 0)
+                return m->index(grade->currentIndex().row(), c).data().toString();
+        return QStringLiteral("<sem OBS>");
+    };
+
+    consulta("2024");
+    const int nota = linhaDe(grade, "NF", "13");
+    ASSERT_GT(nota, 0);
+    grade->setCurrentIndex(grade->model()->index(nota, 0));
+    ASSERT_EQ(obs->text(), "Pedido 4711");
+    (void)t.RLReport1();  // "Imprimir" filters the list to that invoice
+    EXPECT_EQ(obs->text(), "Pedido 4711");
+
+    const struct {
+        const char* ano;
+        const char* nota;
+    } casos[] = {{"2023", ""}, {"2022", "OBS ANTIGA"}, {"2024", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ano);
+        consulta(c.ano);
+        ASSERT_GT(grade->model()->rowCount(), 0);
+        ASSERT_TRUE(grade->currentIndex().isValid());
+        EXPECT_EQ(obs->text(), obsDaLinhaAtual());
+        EXPECT_EQ(obs->text(), QString(c.nota));
+    }
 }
 
 TEST_F(TelasFollowupTest, PaidCommissionsScreenAndAnUnreachableBackOffice)

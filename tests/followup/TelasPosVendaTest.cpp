@@ -14,6 +14,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
+#include <QDateTimeAxis>
+#include <QValueAxis>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -222,6 +224,16 @@ TEST_F(TelasPosVendaTest, AllowanceChartEndsAtTheOpeningPlusThePeriodBalance)
             for (int i = futura && !pontos.isEmpty() ? 1 : 0; i < seus.size(); ++i) {
                 EXPECT_EQ(seus[i].x() > hoje, futura) << i;
                 pontos << seus[i];
+            }
+            // every point, the scheduled ones too, inside the axes
+            auto* dias = qobject_cast<QDateTimeAxis*>(linha->attachedAxes().value(0));
+            auto* valores = qobject_cast<QValueAxis*>(linha->attachedAxes().value(1));
+            ASSERT_TRUE(dias && valores);
+            for (const QPointF& p : seus) {
+                EXPECT_GE(p.x(), qreal(dias->min().toMSecsSinceEpoch()));
+                EXPECT_LE(p.x(), qreal(dias->max().toMSecsSinceEpoch())) << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString().toStdString();
+                EXPECT_GE(p.y(), valores->min());
+                EXPECT_LE(p.y(), valores->max()) << p.y();
             }
         }
         QList<double> saldos;

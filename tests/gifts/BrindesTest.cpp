@@ -1,5 +1,6 @@
 #include "Brindes.h"
 #include "FixtureBrindes.h"
+#include "MesesBrindes.h"
 #include "QtPrinters.h"
 
 #include <QMap>
@@ -234,4 +235,22 @@ TEST_F(BrindesTest, ConcurrentComputationsLeaveOneRowPerGift)
     const QMap<int, QString> linhas = linhasCalculo(outra, 1);
     EXPECT_EQ(linhas.size(), 4);
     EXPECT_EQ(linhas.value(11), "10/4/8/-2@202612");
+}
+
+// The demo's gift chart is not empty for most of the year: its representative used gifts in
+// every month up to the one chosen.
+TEST(DemoBrindes, UsedQuantitiesAcrossTheYear)
+{
+    TestDatabase demo("erp", true);
+    Database db(QStringLiteral("demoBrindes"));
+    db.setProfile(demo.profile());
+    TMesesBrindes meses;
+    meses.Consulta(db, 1, 202612);
+    ASSERT_EQ(meses.meses().size(), 12);
+    const QVector<int> usado = meses.Barras().usado;
+    QStringList semUso;
+    for (int i = 0; i < usado.size(); ++i)
+        if (usado[i] <= 0)
+            semUso << TMesesBrindes::Rotulo(meses.meses()[i]);
+    EXPECT_EQ(semUso, QStringList());
 }

@@ -17,14 +17,17 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 class TelasBrindesTest : public BrindesTest {
@@ -156,6 +159,62 @@ TEST_F(TelasBrindesTest, BalanceOfTheChosenMonthInColourAndKeptOnFailure)
     EXPECT_EQ(msgs.last(), "Ano não foi selecionado");
 }
 
+// "Excluir Item" acts on the row the user clicked, also when the click's own focus change (the
+// month box's exit) reloads the grid and another row slides under the pointer.
+TEST_F(TelasBrindesTest, DeletesTheClickedRowWhenTheClickReloadsTheGrid)
+{
+    const struct {
+        const char* caso;
+        const char* escritorio;  // what head office does between the load and the click
+        bool resposta;
+        QStringList mensagens;
+        const char* ficam;  // ANA's December rows left
+    } casos[] = {
+        {"processed meanwhile", "UPDATE ProjetaCompraBrindeRep SET fk_StatusProjecaoBrinde_id = 2 WHERE id = 20",
+         true, {"Status não permite exclusão!"}, "2,5,20,21"},
+        {"still pending", "DO 0", true, {"Deseja excluir este item?"}, "2,5,21"},
+        {"deleted meanwhile", "DELETE FROM ProjetaCompraBrindeRep WHERE id = 20", true, {}, "2,5,21"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        msgs.clear();
+        outra.execute("DELETE FROM ProjetaCompraBrindeRep WHERE id IN (1, 20, 21)");
+        outra.execute("INSERT INTO ProjetaCompraBrindeRep (id, Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id, "
+                      "fk_StatusProjecaoBrinde_id) VALUES (1, 202612, 11, 6, 1, 1), (20, 202612, 13, 2, 1, 1), "
+                      "(21, 202612, 15, 3, 1, 1)");
+        TFormBrindes t(modulo, 1);
+        t.show();
+        t.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&t));
+        auto* grade = child<QTableView>(&t, "DBGridCadastro");
+        auto* mes = child<QComboBox>(&t, "CBMes");
+        child<QLineEdit>(&t, "EdAno")->setText("2026");
+        mes->setFocus();
+        mes->setCurrentText("11");
+        mes->setCurrentText("12");
+        const int linhaA = linhaDoId(grade, 20);
+        ASSERT_GE(linhaA, 0);
+        const QPoint pontoA = grade->visualRect(grade->model()->index(linhaA, 1)).center();
+
+        // an earlier row goes too, so the reload moves another row under the pointer
+        outra.execute("DELETE FROM ProjetaCompraBrindeRep WHERE id = 1");
+        outra.execute(c.escritorio);
+        QSqlQuery depois = outra.query(TBrindes::sqlGravados, {{"i", 1}, {"p", 202612}});
+        for (int r = 0; r <= linhaA; ++r)
+            ASSERT_TRUE(depois.next());
+        ASSERT_NE(depois.value("id").toInt(), 20);
+
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, pontoA);
+        ASSERT_EQ(linhaDoId(grade, 1), -1);  // reloaded by the click
+        msgs.answers << c.resposta;
+        child<QPushButton>(&t, "BitBtn3")->click();
+        EXPECT_EQ(msgs.texts(), c.mensagens);
+        EXPECT_EQ(outra.scalar("SELECT GROUP_CONCAT(id ORDER BY id) FROM ProjetaCompraBrindeRep "
+                               "WHERE fk_PessoaRepresentante_id = 1 AND Periodo = 202612").toString(),
+                  QString(c.ficam));
+    }
+}
+
 TEST_F(TelasBrindesTest, SearchGroupHandsTheChosenGiftBack)
 {
     TFormBrindes t(modulo, 1);
@@ -200,6 +259,13 @@ protected:
         // a second gift in December, so that one gift's bars differ from the total
         outra.execute("INSERT INTO ProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id) "
                       "VALUES (202612, 13, 3, 1)");
+    }
+    int linhaDoCodigo(QTableView* g, int codigo)
+    {
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (celula(g, r, "Codigo").toInt() == codigo)
+                return r;
+        return -1;
     }
     int soma(QTableView* g, const QString& coluna)
     {
@@ -261,6 +327,51 @@ TEST_F(GraficoBrindesTest, SelectedRowShowsItsGiftWithoutAStatement)
     EXPECT_EQ(porBrinde.value("11"), "11/2026 50/7 | 12/2026 10/4");
     EXPECT_EQ(porBrinde.value("13"), "11/2026 0/0 | 12/2026 3/0");
     EXPECT_EQ(porBrinde.value("15"), "11/2026 0/0 | 12/2026 0/0");
+}
+
+namespace {
+// The texts the chart shows, as laid out on the screen (titles and axis labels).
+QStringList textosDoGrafico(QChartView* grafico)
+{
+    QStringList textos;
+    for (QGraphicsItem* item : grafico->scene()->items())
+        if (auto* texto = dynamic_cast<QGraphicsTextItem*>(item); texto && texto->isVisible())
+            textos << texto->toPlainText();
+    return textos;
+}
+}  // namespace
+
+// The months are readable whole and the title says whose bars the chart shows: every gift with
+// no row chosen, else the chosen row's gift, kept when the balance is recomputed.
+TEST_F(GraficoBrindesTest, TitleNamesTheGiftAndMonthLabelsAreWhole)
+{
+    TFormBrindes t(modulo, 1);
+    t.show();
+    auto* grade = child<QTableView>(&t, "DBGrid1");
+    auto* grafico = child<QChartView>(&t, "GraficoBrindes");
+    child<QTabWidget>(&t, "PageControl1")->setCurrentWidget(child<QWidget>(&t, "TsConsulta"));
+    escolhe(t, "2026", "11");
+    escolhe(t, "2026", "12");
+    QCoreApplication::processEvents();
+    QStringList textos = textosDoGrafico(grafico);
+    EXPECT_TRUE(textos.contains("Todos os brindes")) << textos.join(" | ").toStdString();
+    for (const char* mes : {"01/2026", "06/2026", "11/2026", "12/2026"})
+        EXPECT_TRUE(textos.contains(mes)) << mes << ": " << textos.join(" | ").toStdString();
+    for (const QString& texto : textos)
+        EXPECT_FALSE(texto.contains(QChar(0x2026)) || texto.contains("...")) << texto.toStdString();
+
+    const int caneca = linhaDoCodigo(grade, 13);
+    ASSERT_GE(caneca, 0);
+    grade->setCurrentIndex(grade->model()->index(caneca, 0));
+    EXPECT_EQ(grafico->chart()->title(), "Brinde 13 - CANECA");
+    escolhe(t, "2026", "11");
+    ASSERT_EQ(linhaDoCodigo(grade, 13), -1);  // nothing of the mug in November
+    EXPECT_EQ(grafico->chart()->title(), "Todos os brindes");
+    grade->setCurrentIndex(grade->model()->index(linhaDoCodigo(grade, 11), 0));
+    escolhe(t, "2026", "12");
+    EXPECT_EQ(celula(grade, grade->currentIndex().row(), "Codigo"), "11");
+    EXPECT_EQ(grafico->chart()->title(), "Brinde 11 - CANETA");
+    EXPECT_EQ(barras(t).last(), "12/2026 10/4");
 }
 
 TEST_F(GraficoBrindesTest, FailedChartIsEmptiedAndTheBalanceStays)

@@ -7,6 +7,7 @@
 #include "JanelaConsulta.h"
 #include "Messages.h"
 #include "RelatorioUi.h"
+#include "SelecaoPorChave.h"
 #include "Session.h"
 #include "Settings.h"
 #include "Texto.h"
@@ -56,6 +57,8 @@ void TFormClienteNovo::monta()
 
     ui->DBGrid1->setModel(&m_fonteClientesNovos);
     ui->DBGrid2->setModel(&m_fonteCidades);
+    // leaving the city search reloads the list, also on the click into it
+    MantemSelecaoPorChave(ui->DBGrid2, {QStringLiteral("CODIGO")});
     ui->DBGrid2->installEventFilter(this);
     // Only one page shows at a time: Tab goes round the page's controls, never its tab.
     ui->PageControl1->tabBar()->setFocusPolicy(Qt::ClickFocus);

@@ -1,6 +1,7 @@
 #include "UnitConsultaCliente.h"
 
 #include "Clientes.h"
+#include "SelecaoPorChave.h"
 #include "Session.h"
 #include "Texto.h"
 #include "UGeralUi.h"
@@ -20,6 +21,8 @@ TFormConsultaCliente::TFormConsultaCliente(Database& db, QWidget* parent)
     Ui::TFormConsultaCliente ui;
     ui.setupUi(this);
     liga(ui.EdConsulta, ui.DBGrid1, ui.BitBtn1);
+    // leaving the search box reloads the list, also on the click into it
+    MantemSelecaoPorChave(ui.DBGrid1, {QStringLiteral("id")});
 }
 
 void TFormConsultaCliente::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include "Clientes.h"
 #include "Messages.h"
+#include "SelecaoPorChave.h"
 #include "Texto.h"
 #include "UGeralUi.h"
 #include "ui_UnitConsultaProduto.h"
@@ -14,6 +15,8 @@ TFormConsultaProduto::TFormConsultaProduto(Database& db, QWidget* parent)
     Ui::TFormConsultaProduto ui;
     ui.setupUi(this);
     liga(ui.EdConsulta, ui.DBGrid1, ui.BitBtn1);
+    // leaving the search box reloads the list, also on the click into it
+    MantemSelecaoPorChave(ui.DBGrid1, {QStringLiteral("CODIGO")});
     connect(ui.BitBtn3, &QPushButton::clicked, this, &TFormConsultaProduto::SelecionaProduto);
 }
 

@@ -57,4 +57,17 @@ void DesenhaGraficoSaldo(QChartView* grafico, const QDate& inicio, double abertu
         serie->attachAxis(eixoDias);
         serie->attachAxis(eixoValores);
     }
+    // The axes take the first series' range only: the scheduled part would fall outside.
+    qreal x0 = pontos.first().x(), x1 = x0, y0 = pontos.first().y(), y1 = y0;
+    for (const QPointF& p : std::as_const(pontos)) {
+        x0 = qMin(x0, p.x());
+        x1 = qMax(x1, p.x());
+        y0 = qMin(y0, p.y());
+        y1 = qMax(y1, p.y());
+    }
+    const qreal dia = 24 * 3600 * 1000.0;
+    const qreal margem = qMax((y1 - y0) * 0.05, 1.0);
+    eixoDias->setRange(QDateTime::fromMSecsSinceEpoch(qint64(x0)),
+                       QDateTime::fromMSecsSinceEpoch(qint64(qMax(x1, x0 + dia))));
+    eixoValores->setRange(y0 - margem, y1 + margem);
 }

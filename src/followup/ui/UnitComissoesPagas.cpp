@@ -4,6 +4,7 @@
 #include "GraficoMeses.h"
 #include "Messages.h"
 #include "RelatorioUi.h"
+#include "SelecaoPorChave.h"
 #include "UGeralUi.h"
 #include "ui_UnitComissoesPagas.h"
 
@@ -29,6 +30,8 @@ TFormComissoesPagas::TFormComissoesPagas(Tdme& modulo, int codigoRep, QWidget* p
     connect(ui->BitBtn3, &QPushButton::clicked, this, [this] { acao([this] { PreviewRelatorio(RLReport1(), this); }); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::close);
     aoSair(ui->edConsultanf, [this] { ConsultaNF(); });
+    // that exit reloads the list, also on the click into it
+    MantemSelecaoPorChave(ui->DBGrid1, {QStringLiteral("Documento"), QStringLiteral("Parcela")});
 }
 
 TFormComissoesPagas::~TFormComissoesPagas() = default;

@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Planilha.h"
 #include "RelatorioUi.h"
+#include "SelecaoPorChave.h"
 #include "UGeralUi.h"
 #include "ui_UnitFaturamento.h"
 
@@ -57,9 +58,9 @@ TFormFaturamento::TFormFaturamento(Tdme& modulo, Database& principal, int codigo
         focoInicial(ui->PageControl1->currentWidget() == ui->TabCliente ? static_cast<QWidget*>(ui->EdCodcli) : ui->DtInicial);
     });
 
-    connect(&m_faturamento.lista, &DataSet::currentChanged, this, [this] { mostraObservacoes(); });
-    connect(&m_faturamento.lista, &DataSet::reset, this, [this] { mostraObservacoes(); });
-    connect(&m_faturamento.cliente, &DataSet::currentChanged, this, [this] {
+    // both notes show the row their grid shows, also after a reload or the mirror's filter
+    AcompanhaLinhaAtual(m_faturamento.lista, this, [this] { mostraObservacoes(); });
+    AcompanhaLinhaAtual(m_faturamento.cliente, this, [this] {
         ui->DBEdit3->setText(TextoValor(m_faturamento.cliente.FieldValue(QStringLiteral("OBS"))));
     });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { acao([this] { ConsultaFaturamento(); }); });

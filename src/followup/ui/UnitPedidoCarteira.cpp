@@ -1,6 +1,7 @@
 #include "UnitPedidoCarteira.h"
 
 #include "Messages.h"
+#include "SelecaoPorChave.h"
 #include "UGeralUi.h"
 #include "ui_UnitPedidoCarteira.h"
 
@@ -18,8 +19,7 @@ TFormPedidosCarteira::TFormPedidosCarteira(Tdme& modulo, int codigoRep, QWidget*
     focoInicial(ui->DBGrid1);
     ui->DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     mostraResultado(false);
-    connect(&m_carteira.pedidos, &DataSet::currentChanged, this, [this] { mostraObs(); });
-    connect(&m_carteira.pedidos, &DataSet::reset, this, [this] { mostraObs(); });
+    AcompanhaLinhaAtual(m_carteira.pedidos, this, [this] { mostraObs(); });
     connect(ui->BitBtn1, &QPushButton::clicked, this, [this] { acao([this] { ConsultaPedidosCarteira(); }); });
     connect(ui->BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -29,14 +29,24 @@ QBarSet* conjunto(const QString& nome, const QVector<int>& valores)
 }
 }  // namespace
 
-void DesenhaGraficoBrindes(QChartView* grafico, const TMesesBrindes& meses, int produto)
+QString TituloGraficoBrindes(int produto, const QString& nome)
+{
+    if (produto == 0)
+        return QStringLiteral("Todos os brindes");
+    return QStringLiteral("Brinde %1 - %2").arg(produto).arg(nome.trimmed());
+}
+
+void DesenhaGraficoBrindes(QChartView* grafico, const TMesesBrindes& meses, int produto, const QString& nome)
 {
     QChart* chart = grafico->chart();
     chart->removeAllSeries();
     for (QAbstractAxis* eixo : chart->axes())
         chart->removeAxis(eixo);
+    chart->setTitle(QString());
     if (meses.meses().isEmpty())
         return;
+    // the bars follow the balance's current row: the title says whose they are
+    chart->setTitle(TituloGraficoBrindes(produto, nome));
     const TBarrasBrindes barras = meses.Barras(produto);
     auto* serie = new QBarSeries(chart);
     serie->append(conjunto(QStringLiteral("Projetado"), barras.projetado));
@@ -47,6 +57,9 @@ void DesenhaGraficoBrindes(QChartView* grafico, const TMesesBrindes& meses, int 
         rotulos << TMesesBrindes::Rotulo(periodo);
     auto* eixoMeses = new QBarCategoryAxis(chart);
     eixoMeses->append(rotulos);
+    // twelve "mm/yyyy" side by side do not fit a narrow chart: slanted, whole
+    eixoMeses->setTruncateLabels(false);
+    eixoMeses->setLabelsAngle(-45);
     chart->addAxis(eixoMeses, Qt::AlignBottom);
     serie->attachAxis(eixoMeses);
     auto* eixoQuantidades = new QValueAxis(chart);

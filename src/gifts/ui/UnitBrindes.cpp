@@ -3,6 +3,7 @@
 #include "CaixaNumerica.h"
 #include "GraficoBrindes.h"
 #include "Messages.h"
+#include "SelecaoPorChave.h"
 #include "UdmE.h"
 #include "ui_UnitBrindes.h"
 
@@ -33,6 +34,10 @@ TFormBrindes::TFormBrindes(Tdme& modulo, int codigoRep, QWidget* parent)
     ui->DBGrid1->setModel(&m_fonteProjecao);
     for (QTableView* grade : {ui->DBGridCadastro, ui->DBGridProduto, ui->DBGrid1})
         ConfiguraGrade(grade);
+    // leaving the year, month or search box reloads these grids, also on the click into them
+    MantemSelecaoPorChave(ui->DBGridCadastro, {QStringLiteral("id")});
+    MantemSelecaoPorChave(ui->DBGridProduto, {QStringLiteral("ID")});
+    MantemSelecaoPorChave(ui->DBGrid1, {QStringLiteral("Codigo")});
     m_fonteGravados.cellColours = [](const DataSet& ds, int linha, int) {
         return ds.Value(linha, QStringLiteral("IdStatus")).toInt() == 2 ? CellColours{kAzul, {}} : CellColours{};
     };
@@ -289,10 +294,10 @@ void TFormBrindes::consultaGrafico(int periodo)
 void TFormBrindes::desenhaGrafico()
 {
     const int linha = ui->DBGrid1->currentIndex().row();
-    const int produto = linha >= 0 && linha < m_brindes.projecao.RecordCount()
-                            ? m_brindes.projecao.Value(linha, QStringLiteral("Codigo")).toInt()
-                            : 0;
-    DesenhaGraficoBrindes(m_grafico, m_meses, produto);
+    const bool temLinha = linha >= 0 && linha < m_brindes.projecao.RecordCount();
+    const int produto = temLinha ? m_brindes.projecao.Value(linha, QStringLiteral("Codigo")).toInt() : 0;
+    const QString nome = temLinha ? m_brindes.projecao.Value(linha, QStringLiteral("Produto")).toString() : QString();
+    DesenhaGraficoBrindes(m_grafico, m_meses, produto, nome);
 }
 
 void TFormBrindes::MostraConsulta()
