@@ -2,6 +2,7 @@
 #include "UnitPedido.h"
 
 #include "PaginasPedido.h"
+#include "SelecaoPorChave.h"
 #include "ui_PaginaBrindesPedido.h"
 #include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaTrocasPedido.h"
@@ -44,6 +45,9 @@ void TFormPedido::ligaBrindesTrocas()
     auto& t = *m_pagTrocas->ui;
     mostraColunas(b.DBGrid4, m_fonteBrindes, {"codigo_produto", "produto", "quantidade", "valor"});
     mostraColunas(t.DBGrid3, m_fonteTrocas, {"codigo", "produto", "motivo", "quantidade"});
+    // Leaving a box may reload a grid under the click that left it: the row clicked stays chosen.
+    MantemSelecaoPorChave(b.DBGrid4, {QStringLiteral("id")});
+    MantemSelecaoPorChave(t.DBGrid3, {QStringLiteral("id")});
     t.CbTrocaMotivo->addItems(BrindesTrocas::motivosTroca());
     t.CbTrocaMotivo->setCurrentIndex(0);
     for (QWidget* w : {static_cast<QWidget*>(b.EdBrindeCodigo), static_cast<QWidget*>(t.EdTrocaCodigo),

@@ -4,6 +4,7 @@
 #include "Formato.h"
 #include "Messages.h"
 #include "PaginasPedido.h"
+#include "SelecaoPorChave.h"
 #include "SilentAbort.h"
 #include "ui_PaginaBrindesPedido.h"
 #include "ui_PaginaDadosPedido.h"
@@ -46,6 +47,7 @@ void TFormPedido::ligaItens()
     p.BitBtn17->hide();
     p.EdCodigoProduto->setProperty("teclaAcimaPropria", true);
     p.DbGrid2->setModel(&m_fonteItens);
+    MantemSelecaoPorChave(p.DbGrid2, {QStringLiteral("id")});
     m_fonteItens.cellColours = [](const DataSet& ds, int registro, int) {
         if (ds.Value(registro, QStringLiteral("BONIFICADO")).toString() == u"X")
             return CellColours{QColor(0, 128, 0), QColor(240, 255, 241)};
