@@ -144,6 +144,8 @@ TEST_F(PedidoTelaTest, ARepresentativeTypesAnOrderByKeyboard)
         QTest::mouseMove(w<QPushButton>("sbConsultaCliente"), QPoint(x, 4));
     EXPECT_EQ(recorder.texts(),
               QStringList{QString::fromUtf8("Cliente não pode ser alterado, pois já existem itens de pedidos digitados!")});
+    // The pointer leaves the button, or the next screen shown under it would greet it the same way.
+    QTest::mouseMove(tela.get(), QPoint(tela->width() - 2, tela->height() - 2));
 
     // F2 on a row explains its price; the allowance is the row's.
     w<QTableView>("DbGrid2")->setFocus();
