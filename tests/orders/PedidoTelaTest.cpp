@@ -55,6 +55,16 @@ protected:
     void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
     void digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
     int linhas() { return w<QTableView>("DbGrid2")->model()->rowCount(); }
+    // Customer 1001 on the header, term "30 DIAS" paid by boleto.
+    void cabecalho()
+    {
+        w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
+        digita(QStringLiteral("1001"));
+        tecla(Qt::Key_Tab);
+        w<QComboBox>("DbPrazo")->hidePopup();
+        w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
+        w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    }
     // Product code, Enter, quantity, Enter, Enter.
     void item(const QString& codigo, const QString& quantidade)
     {
@@ -177,12 +187,7 @@ TEST_F(PedidoTelaTest, ARepresentativeTypesAnOrderByKeyboard)
 TEST_F(PedidoTelaTest, TypingOverAPrefilledCodeReplacesItAndNoKeyInTheItemBoxesSavesTheOrder)
 {
     MessageRecorder recorder;  // answers every question with its default, "Sim"
-    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
-    digita(QStringLiteral("1001"));
-    tecla(Qt::Key_Tab);
-    w<QComboBox>("DbPrazo")->hidePopup();
-    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
-    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    cabecalho();
     w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
     const int pedidos = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
     // Keys go where the focus is; with no focused control, to the screen itself.
@@ -346,12 +351,7 @@ TEST_F(PedidoTelaTest, TotalsFollowTheItemsAndADiscountIsSpreadOnLeavingItsBox)
 TEST_F(PedidoTelaTest, GravarPedidoSavesTheOrderAndEmptiesTheScreen)
 {
     MessageRecorder recorder;
-    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
-    digita(QStringLiteral("1001"));
-    tecla(Qt::Key_Tab);
-    w<QComboBox>("DbPrazo")->hidePopup();
-    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
-    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    cabecalho();
     // The invoice goes where the representative says, not to the customer's stored address.
     w("EdEmailNFe")->setFocus();
     w("EdEmailNFe")->selectAll();
@@ -403,12 +403,7 @@ TEST_F(PedidoTelaTest, AGiftAndAnExchangeAreTypedOnTheirPagesAndSavedWithTheOrde
     db.execute(QStringLiteral("delete from temp_brinde"));
     db.execute(QStringLiteral("delete from temp_troca"));
     MessageRecorder recorder;
-    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
-    digita(QStringLiteral("1001"));
-    tecla(Qt::Key_Tab);
-    w<QComboBox>("DbPrazo")->hidePopup();
-    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
-    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    cabecalho();
     w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
     item(QStringLiteral("503"), QStringLiteral("3"));
 
@@ -454,12 +449,7 @@ TEST_F(PedidoTelaTest, AGiftAndAnExchangeAreTypedOnTheirPagesAndSavedWithTheOrde
 TEST_F(PedidoTelaTest, AFailedSaveLeavesTheOrderOnTheScreenAndTheButtonUsable)
 {
     MessageRecorder recorder;
-    w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
-    digita(QStringLiteral("1001"));
-    tecla(Qt::Key_Tab);
-    w<QComboBox>("DbPrazo")->hidePopup();
-    w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
-    w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+    cabecalho();
     w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
     item(QStringLiteral("503"), QStringLiteral("3"));
     const int antes = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
