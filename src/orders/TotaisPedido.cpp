@@ -284,8 +284,11 @@ void TotaisPedido::RecalculaVerbaItens()
 
 bool TotaisPedido::RecalculaPedido()
 {
-    const bool aceito = passa(ValidaDesconto(m_e), m_e);
+    // Shown without asking for the box: the focus is where the user went.
+    const TVerificacao desconto = ValidaDesconto(m_e);
+    const bool aceito = desconto.ok();
     if (!aceito) {
+        Mensagem(desconto.mensagem);
         if (!m_itens.itens().Active())
             m_itens.CarregaTempItensPedido();
         m_e.EdDesconto = dois(SomaLinhas(m_itens.itens()).desconto);
