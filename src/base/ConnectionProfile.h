@@ -4,6 +4,9 @@
 
 // What is needed to open one MySQL connection; always read from the settings file.
 struct ConnectionProfile {
+    // Which server this is, as messages name it ("principal", "do ERP", "do sistema antigo");
+    // set by the settings for each kind of profile, not read from the file.
+    QString servidor;
     QString host;
     int port = 3306;
     QString database;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -19,6 +20,7 @@ constexpr int kConnectionKilled = 1927;
 constexpr int kLostAtHandshake = 2055;
 constexpr int kInteractionTimeout = 4031;
 constexpr int kWrongValueForVariable = 1231;
+constexpr int kDuplicateEntry = 1062;
 
 QString sslCipher()
 {
@@ -34,6 +36,25 @@ DbError errorOf(const QSqlError& e)
 {
     const QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
     return DbError(text, e.nativeErrorCode().toInt());
+}
+
+// The one wording of a connection that cannot be made: which server, where, then the driver's words.
+DbError semConexao(const ConnectionProfile& p, const DbError& e)
+{
+    const QString servidor = p.servidor.isEmpty() ? QStringLiteral("servidor") : QStringLiteral("servidor ") + p.servidor;
+    return DbError(QStringLiteral("Não foi possível conectar ao %1 (%2, porta %3): %4")
+                       .arg(servidor, p.host, QString::number(p.port), e.text()),
+                   e.nativeCode());
+}
+
+QString semIndice(const QString& text, int code)
+{
+    static const QRegularExpression duplicado(QStringLiteral("^Duplicate entry '(.*)' for key '[^']*'$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    if (code != kDuplicateEntry)
+        return text;
+    const QRegularExpressionMatch m = duplicado.match(text);
+    return m.hasMatch() ? QStringLiteral("Registro duplicado ('%1')").arg(m.captured(1)) : text;
 }
 
 bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; }
@@ -71,6 +92,8 @@ QVariant findParam(const SqlParams& params, const QString& name)
     throw DbError(QStringLiteral("Parâmetro :%1 sem valor").arg(name));
 }
 }  // namespace
+
+DbError::DbError(const QString& text, int nativeCode) : ErroTexto(semIndice(text, nativeCode)), m_code(nativeCode) {}
 
 bool DbError::connectionLost() const
 {
@@ -125,7 +148,7 @@ void Database::connect()
 {
     QSqlDatabase db = handle();
     if (!db.open())
-        throw errorOf(db.lastError());
+        throw semConexao(m_profile, errorOf(db.lastError()));
     m_inTransaction = false;
     m_connecting = true;
     m_encryptionChecked = false;
@@ -198,8 +221,9 @@ bool Database::reconnect()
         connect();
         m_linkDown = false;
         return true;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         m_linkDown = true;
+        m_reconnectError = e.text();
         return false;
     }
 }
@@ -338,8 +362,9 @@ QSqlQuery Database::run(const QString& text)
     const bool reconnected = reconnect();
     if (connectionLost)
         connectionLost(reconnected);
+    // The server cannot be reached again: that, not the lost statement, is what the user can act on.
     if (!reconnected)
-        throw failure;
+        throw DbError(m_reconnectError, failure.nativeCode());
     // Re-running only the last statement of a transaction would commit half of it:
     // the server rolled the transaction back with the session, so it fails as a whole.
     if (wasInTransaction)

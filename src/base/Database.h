@@ -10,10 +10,11 @@
 
 #include <functional>
 
-// A failed statement or connection; `text()` is the server's or driver's message.
+// A failed statement or connection; `text()` is the server's or driver's message. A refused
+// duplicate (1062) is worded without the name of the index, which tells the user nothing.
 class DbError : public ErroTexto {
 public:
-    DbError(const QString& text, int nativeCode = 0) : ErroTexto(text), m_code(nativeCode) {}
+    DbError(const QString& text, int nativeCode = 0);
     int nativeCode() const { return m_code; }
     bool connectionLost() const;
 
@@ -86,6 +87,7 @@ private:
     bool m_linkDown = false;  // the last reconnect failed, or a statement timed out
     bool m_connecting = false;
     bool m_encryptionChecked = false;
+    QString m_reconnectError;  // why the last reconnect failed
     quint64 m_statements = 0;
 };
 

@@ -92,6 +92,7 @@ private:
 ConnectionProfile perfil(Leitor& l, const ConnectionProfile& defaults)
 {
     ConnectionProfile p;
+    p.servidor = defaults.servidor;
     p.host = l.texto(QStringLiteral("host"), defaults.host);
     p.port = l.porta(QStringLiteral("port"), defaults.port);
     p.database = l.texto(QStringLiteral("database"), defaults.database);
@@ -113,6 +114,7 @@ ConnectionProfile perfil(Leitor& l, const ConnectionProfile& defaults)
 ConnectionProfile principal(Leitor& l)
 {
     ConnectionProfile d;
+    d.servidor = QStringLiteral("principal");
     d.host = QStringLiteral("localhost");
     d.database = d.user = QStringLiteral("zovodozavu_");
     return perfil(l, d);
@@ -134,6 +136,7 @@ Settings::BackOffice backOffice(Leitor& l, const Settings::BackOffice& defaults)
 Settings::BackOffice erp(Leitor& l)
 {
     Settings::BackOffice d;
+    d.base.servidor = QStringLiteral("do ERP");
     d.base.port = 3306;
     d.base.database = QStringLiteral("vortan");
     d.base.user = QStringLiteral("representante");
@@ -147,6 +150,7 @@ Settings::BackOffice legacy(Leitor& l)
     Leitor semProblemas(QStringLiteral("erp"));
     const Settings::BackOffice e = erp(semProblemas);
     Settings::BackOffice d;
+    d.base.servidor = QStringLiteral("do sistema antigo");
     d.base.port = 3307;
     d.base.database = QStringLiteral("caixa");
     d.base.user = QStringLiteral("root");

@@ -2,14 +2,25 @@
 
 #include "Formato.h"
 
+#include <stdexcept>
+
 int TipoValidacao(int tipo) { return tipo >= 0 && tipo <= 3 ? tipo : -1; }
 
 qint64 ValorInteiro(int casas, double valor) { return ArredondaEscalado(valor, casas); }
 
 bool ValidaValor(int tipo, double limite, double valor)
 {
-    const qint64 l = ValorInteiro(2, limite);
-    const qint64 v = ValorInteiro(2, valor);
+    qint64 l = 0;
+    qint64 v = 0;
+    try {
+        l = ValorInteiro(2, limite);
+        v = ValorInteiro(2, valor);
+    } catch (const std::exception&) {
+        // Beyond what cents in 64 bits hold (or not a number) no price can be checked:
+        // refused, whatever the kind.
+        MsgInformacao(QString::fromUtf8(kMsgValorInvalido));
+        return false;
+    }
     switch (tipo) {
     case vvSemValidacao:
         return true;

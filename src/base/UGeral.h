@@ -12,8 +12,10 @@ enum : int { vvSemValidacao = 0, vvMaximo = 1, vvMinimo = 2, vvIgual = 3 };
 int TipoValidacao(int tipo);
 // x * 10^d rounded as FormatFloat shows it with d decimals.
 qint64 ValorInteiro(int casas, double valor);
-// Compares in cents; shows the rule broken with MsgInformacao.
+// Compares in cents; shows the rule broken with MsgInformacao. A value too large to count in
+// cents (or not a number) is refused with kMsgValorInvalido.
 bool ValidaValor(int tipo, double limite, double valor);
+constexpr const char* kMsgValorInvalido = "Valor inválido, verifique!";
 bool ValidaMesmoAno(const QDate& a, const QDate& b);
 QDate PrimeiroDiaMes(const QDate& data);
 QDate UltimoDiaMes(const QDate& data);

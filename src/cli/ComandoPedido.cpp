@@ -203,6 +203,9 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
     const bool podeBonificar = s.LibPedidoBonificado == u"S";
     if (e.Bonificado && !podeBonificar)
         throw EntradaInvalida(QStringLiteral("Bonificado is not allowed for this representative"));
+    // The screen shows the discount box only to a representative who may grant discounts.
+    if (e.Desconto && *e.Desconto != 0 && s.LibDesconto != u"S")
+        throw EntradaInvalida(QStringLiteral("Desconto is not allowed for this representative"));
 
     Coletor coletor;
     Passos passo(coletor);
@@ -340,7 +343,9 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
         if (e.Desconto) {
             // Typed into the discount box and left, as on the items page.
             est.EdDesconto = digitado(*e.Desconto);
-            totais.RecalculaPedido();
+            passo.inicio();
+            if (!totais.RecalculaPedido())
+                passo.recusa(QStringLiteral("the discount was refused"));
         }
 
         passo.inicio();

@@ -120,5 +120,8 @@ int main(int argc, char* argv[])
         return falha(QStringLiteral("refused: ") + QString::fromStdString(e.what()));
     } catch (const DbError& e) {
         return falha(QStringLiteral("database: ") + e.text());
+    } catch (const std::exception& e) {
+        // Anything else a step throws still ends as a failure with its reason, never an abort.
+        return falha(QStringLiteral("failed: ") + QString::fromUtf8(e.what()));
     }
 }

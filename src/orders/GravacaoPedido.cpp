@@ -83,6 +83,9 @@ bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
             return false;
         if (m_e.CliZFM)
             m_e.EdDesconto = QStringLiteral("0");
+        // The save's shortcut keeps the focus in the discount box: its exit check has not run.
+        if (!passa(ValidaDesconto(m_e), m_e))
+            return false;
         m_totais.CalPesoVolume();
         if (!memoria && !Confirma(QStringLiteral("Deseja Gravar Pedido?")))
             return false;

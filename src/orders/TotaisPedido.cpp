@@ -5,9 +5,12 @@
 #include "Messages.h"
 #include "Session.h"
 #include "SilentAbort.h"
+#include "UGeral.h"
 #include "UnitCalculoFretePedido.h"
 
 #include <QSqlQuery>
+
+#include <cmath>
 
 namespace {
 double campo(const DataSet& ds, int registro, const char* nome)
@@ -84,6 +87,20 @@ TVerificacao ValidaPedidoMinimo(const EstadoPedido& e, const Sessao& s, double t
     if (e.cbBonificado || s.PedidoMinimo <= total)
         return {};
     return {QString::fromUtf8("Pedido Mínimo permitido no valor de ") + dois(s.PedidoMinimo), {}};
+}
+
+TVerificacao ValidaDesconto(const EstadoPedido& e)
+{
+    const double desconto = NumeroCaixa(e.EdDesconto);
+    const double produtos = NumeroCaixa(e.EdValorProdutos);
+    const QString caixa = QStringLiteral("EdDesconto");
+    if (std::isnan(desconto))
+        return {QString::fromUtf8(kMsgValorInvalido), caixa};
+    if (desconto < 0)
+        return {QString::fromUtf8("Desconto não pode ser negativo, verifique!"), caixa};
+    if (produtos > 0 && (std::isinf(desconto) || arredondado(desconto, QStringLiteral("0.00")) > produtos))
+        return {QString::fromUtf8("Desconto não pode ser maior que o valor dos produtos: ") + dois(produtos), caixa};
+    return {};
 }
 
 QString ValidaEntregaDireta(const EstadoPedido& e, double liquido)
@@ -265,11 +282,23 @@ void TotaisPedido::RecalculaVerbaItens()
     m_itens.CarregaTempItensPedido();
 }
 
-void TotaisPedido::RecalculaPedido()
+bool TotaisPedido::RecalculaPedido()
 {
+    // Shown without asking for the box: the focus is where the user went.
+    const TVerificacao desconto = ValidaDesconto(m_e);
+    const bool aceito = desconto.ok();
+    if (!aceito) {
+        Mensagem(desconto.mensagem);
+        if (!m_itens.itens().Active())
+            m_itens.CarregaTempItensPedido();
+        m_e.EdDesconto = dois(SomaLinhas(m_itens.itens()).desconto);
+        if (!ValidaDesconto(m_e).ok())
+            m_e.EdDesconto = dois(0);
+    }
     AplicaDescontoItens();
     RecalculaVerbaItens();
     SomaItens();
+    return aceito;
 }
 
 void TotaisPedido::AtualizaTotais()

@@ -43,6 +43,9 @@ struct ComissaoPedido {
 ComissaoPedido CalculaComissaoPedido(const EstadoPedido& e);
 
 TVerificacao ValidaPedidoMinimo(const EstadoPedido& e, const Sessao& s, double total);
+// A discount below zero or above the products' value would give negative totals and commission.
+// Without products a discount spreads as nothing, so only its sign is checked then.
+TVerificacao ValidaDesconto(const EstadoPedido& e);
 // A warning only: the minimum applies to the sum of the customer's orders.
 QString ValidaEntregaDireta(const EstadoPedido& e, double liquido);
 
@@ -59,8 +62,9 @@ public:
     void AplicaDescontoItens();
     // Every item's allowance at its net price; one UPDATE, then the items are read again.
     void RecalculaVerbaItens();
-    // Leaving the discount box, or after an item was deleted.
-    void RecalculaPedido();
+    // Leaving the discount box, or after an item was deleted. A discount ValidaDesconto refuses
+    // is shown, replaced by the one the items carry, and false is returned.
+    bool RecalculaPedido();
     // "At. Verbas": the weight first, as the freight needs it.
     void AtualizaTotais();
     void CalPesoVolume();

@@ -1,12 +1,16 @@
 #include "Database.h"
 #include "MessageRecorder.h"
+#include "QtPrinters.h"
+#include "Settings.h"
 #include "TestDatabase.h"
 #include "Udm.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QSettings>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 namespace {
 class DatabaseTest : public ::testing::Test {
@@ -109,5 +113,59 @@ TEST_F(DatabaseTest, SqlErrorCarriesTheServersText)
     } catch (const DbError& e) {
         EXPECT_TRUE(e.text().contains("nothing")) << e.what();
         EXPECT_FALSE(e.connectionLost());
+    }
+}
+
+TEST_F(DatabaseTest, ADuplicateIsRefusedWithoutTheIndexName)
+{
+    db.execute("CREATE TABLE d (rep INT, codigo INT, UNIQUE KEY ux_d_rep_codigo (rep, codigo))");
+    db.execute("INSERT INTO d VALUES (7, 503)");
+    try {
+        db.execute("INSERT INTO d VALUES (7, 503)");
+        FAIL() << "the second row must be refused";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), 1062);
+        EXPECT_EQ(e.text(), "Registro duplicado ('7-503')");
+    }
+    // The same refusal raised without a server, as the rows held in memory do.
+    EXPECT_EQ(DbError("Duplicate entry '7-503-0' for key 'ux_temp_itens_rep_produto_bonif'", 1062).text(),
+              "Registro duplicado ('7-503-0')");
+    EXPECT_EQ(DbError("Duplicate column name 'x'", 1060).text(), "Duplicate column name 'x'");
+}
+
+// A connection that cannot be made names the server and its address before the driver's words,
+// when a lost link finds the server gone on the reconnect and when connecting anew.
+TEST_F(DatabaseTest, AConnectionThatCannotBeMadeNamesTheServerAndHost)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vortan.ini");
+    {
+        QSettings s(path, QSettings::IniFormat);
+        writeProfile(s, "main", schema.profile());
+    }
+    Settings::load(path);
+    Tdm modulo;
+    Database& principal = modulo.MyConnection1;
+    const qint64 id = principal.serverConnectionId();
+    const ConnectionProfile fora = unreachableProfile(principal.profile());
+    principal.setProfile(fora);
+    db.execute("KILL CONNECTION :id", {{"id", id}});
+    const QString inicio = QString::fromUtf8("Não foi possível conectar ao servidor principal (127.0.0.2, porta %1): ")
+                               .arg(fora.port);
+    try {
+        principal.query("SELECT 1");
+        FAIL() << "the reconnect cannot reach the server";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(inicio)) << e.what();
+        EXPECT_TRUE(e.connectionLost()) << "still a lost connection for the callers that retry";
+    }
+
+    principal.close();
+    try {
+        principal.open();
+        FAIL() << "nothing listens there";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(inicio)) << e.what();
+        EXPECT_GT(e.text().size(), inicio.size()) << "the driver's text follows";
     }
 }

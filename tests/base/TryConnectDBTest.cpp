@@ -73,14 +73,32 @@ TEST_F(TryConnectDBTest, GaranteSistemaReconnectsOnlyForTheOtherSystem)
     EXPECT_EQ(me.ConExt.scalar("SELECT DATABASE()").toString(), legacy.name());
 }
 
-TEST_F(TryConnectDBTest, BothHostsDownReportsWhy)
+TEST_F(TryConnectDBTest, BothHostsDownReportsWhichServerAndHost)
 {
     configure("127.0.0.2", "127.0.0.3");
     Tdme me;
-    QString msg;
-    EXPECT_FALSE(me.TryConnectDB(msg, 1));
-    EXPECT_TRUE(msg.startsWith("Erro função TryConnectDB: ")) << msg.toStdString();
-    EXPECT_GT(msg.size(), QString("Erro função TryConnectDB: ").size());
+    // The implicit connection, before any TryConnectDB, goes to the ERP's external address.
+    try {
+        me.ConExt.query("SELECT 1");
+        FAIL() << "nothing listens on the external address";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("Não foi possível conectar ao servidor do ERP (127.0.0.9, ")))
+            << e.what();
+    }
+    const std::pair<TVerSistema, const char*> sistemas[] = {{TVerSistema::vsErpVortan, "do ERP"},
+                                                            {TVerSistema::vsCaixa, "do sistema antigo"}};
+    for (const auto& [sistema, servidor] : sistemas) {
+        me.VerSistema = sistema;
+        QString msg;
+        EXPECT_FALSE(me.TryConnectDB(msg, 1));
+        // The second host is the last one tried.
+        const QString inicio = QString::fromUtf8("Erro função TryConnectDB: Não foi possível conectar ao servidor %1 "
+                                                 "(127.0.0.3, porta %2): ")
+                                   .arg(QString::fromUtf8(servidor))
+                                   .arg(me.ConExt.profile().port);
+        EXPECT_TRUE(msg.startsWith(inicio)) << msg.toStdString();
+        EXPECT_GT(msg.size(), inicio.size()) << "the driver's text follows";
+    }
 }
 
 TEST_F(TryConnectDBTest, MarkerBesideTheExecutableSelectsTheInternalAddress)

@@ -28,6 +28,12 @@ TEST(UGeralTest, ValidaValorComparesInCentsAndNamesTheLimit)
         {3, 10.00, 10.004, true, nullptr},
         {0, 10.00, 99.0, true, nullptr},
         {5, 10.00, 99.0, true, nullptr},
+        // Too large to count in cents: refused by every kind instead of failing the check.
+        {0, 10.00, 99999999999999.99, true, nullptr},
+        {0, 10.00, 1e20, false, "Valor inválido, verifique!"},
+        {1, 10.00, -1e308, false, "Valor inválido, verifique!"},
+        {2, 10.00, 99999999999999999999999.0, false, "Valor inválido, verifique!"},
+        {3, 1e300, 10.00, false, "Valor inválido, verifique!"},
     };
     for (const Case& c : cases) {
         MessageRecorder recorder;

@@ -50,13 +50,16 @@ struct Caso {
     QList<QPair<qint64, int>> trocas;  // product, reason 1-3; quantity 4
 };
 
-// Representative 7 as the login reads him: bonus orders, promoter exemption, fractions and
-// prices below the list allowed, no minimum order.
+// Representative 7 as the login reads him: discounts, bonus orders, promoter exemption, fractions
+// and prices below the list allowed, no minimum order. Representative 9 may grant no discount.
 const char* kRepresentante =
-    "INSERT INTO representante (id, nome, ativo, lib_pedido_bonificado, lib_venda_abaixo_tabela, vende_fracao, "
-    "porc_salario_promotor, porc_comissao_subordinada, PermiteIsentarCustoPromotor, ManterPorcentagemFrete, "
-    "PedidoMinimo) VALUES (7, 'Rep 7', 'S', 'S', 'S', 'S', 2, 0.5, 1, 1.25, 0) "
-    "ON DUPLICATE KEY UPDATE ativo = 'S', lib_pedido_bonificado = 'S', PermiteIsentarCustoPromotor = 1";
+    "INSERT INTO representante (id, nome, ativo, lib_desconto, lib_pedido_bonificado, lib_venda_abaixo_tabela, "
+    "vende_fracao, porc_salario_promotor, porc_comissao_subordinada, PermiteIsentarCustoPromotor, "
+    "ManterPorcentagemFrete, PedidoMinimo) VALUES (7, 'Rep 7', 'S', 'S', 'S', 'S', 'S', 2, 0.5, 1, 1.25, 0) "
+    "ON DUPLICATE KEY UPDATE ativo = 'S', lib_desconto = 'S', lib_pedido_bonificado = 'S', "
+    "PermiteIsentarCustoPromotor = 1; "
+    "INSERT INTO representante (id, nome, ativo, lib_desconto) VALUES (9, 'Rep 9', 'S', 'N') "
+    "ON DUPLICATE KEY UPDATE ativo = 'S', lib_desconto = 'N'";
 
 class PedidoCliTest : public OrdersTest {
 protected:
@@ -330,6 +333,108 @@ TEST_F(PedidoCliTest, TheCommandMatchesTheOrderSavedOnTheScreen)
     }
 }
 
+// A price no check can count in cents and discounts that would turn the totals negative: the
+// screen refuses them with the message the command exits with.
+TEST_F(PedidoCliTest, TheScreenAndTheCommandRefuseThePriceAndTheDiscountAlike)
+{
+    struct Recusa {
+        const char* nome;
+        QString valor;     // typed into EdValor; empty: the price shown
+        QString desconto;  // typed into EdDesconto; empty: none
+        double valorJson;
+        double descontoJson;
+        const char* mensagem;
+    };
+    const Recusa recusas[] = {
+        {"price of 21 digits", QStringLiteral("100000000000000000000"), {}, 1e20, -1, "Valor inválido, verifique!"},
+        {"discount above the products", {}, QStringLiteral("5000"), 0, 5000,
+         "Desconto não pode ser maior que o valor dos produtos: "},
+        {"negative discount", {}, QStringLiteral("-5"), 0, -5, "Desconto não pode ser negativo, verifique!"},
+    };
+    for (const Recusa& r : recusas) {
+        SCOPED_TRACE(r.nome);
+        db.execute(QStringLiteral("delete from temp_itens_pedido"));
+        QJsonObject item{{"Codigo", 503}, {"Quantidade", 1}};
+        if (!r.valor.isEmpty())
+            item["Valor"] = r.valorJson;
+        QJsonObject entrada{{"codigoRep", 7}, {"Cliente", 1001}, {"Prazo", 2}, {"Itens", QJsonArray{item}}};
+        if (!r.desconto.isEmpty())
+            entrada["Desconto"] = r.descontoJson;
+        const Execucao run = rodaCli({QStringLiteral("--config"), config, QStringLiteral("pedido")},
+                                     QJsonDocument(entrada).toJson(QJsonDocument::Compact));
+        EXPECT_EQ(run.codigo, 2);
+        EXPECT_TRUE(QString::fromUtf8(run.erro).contains(QString::fromUtf8(r.mensagem))) << run.erro.toStdString();
+
+        MessageRecorder recorder;
+        TTeclado teclado;
+        teclado.instala();
+        TFormPedido tela(db, sessao);
+        tela.resize(1000, 760);
+        tela.show();
+        tela.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tela));
+        auto foco = [] { return QApplication::focusWidget(); };
+        acha<QTabWidget>(&tela, "PageControl1")->setCurrentWidget(acha<QWidget>(&tela, "TabSheet2"));
+        QTest::keyClicks(foco(), QStringLiteral("1001"));
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        acha<QComboBox>(&tela, "DbPrazo")->hidePopup();
+        acha<TNDBLookupComboBox>(&tela, "DbPrazo")->setKeyValue(2);
+        acha<QComboBox>(&tela, "CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+        acha<QTabWidget>(&tela, "PageControl2")->setCurrentWidget(acha<QWidget>(&tela, "TsItens"));
+        ASSERT_EQ(foco()->objectName(), QStringLiteral("EdCodigoProduto")) << recorder.texts().join('|').toStdString();
+        QTest::keyClicks(foco(), QStringLiteral("503"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QTest::keyClicks(foco(), QStringLiteral("1"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        ASSERT_EQ(foco()->objectName(), QStringLiteral("EdValor"));
+        auto* valor = acha<QLineEdit>(&tela, "EdValor");
+        const QString mostrado = valor->text();
+        if (!r.valor.isEmpty()) {
+            valor->clear();
+            QTest::keyClicks(valor, r.valor);
+        }
+        recorder.clear();
+        QTest::keyClick(foco(), Qt::Key_Return);
+        if (!r.valor.isEmpty()) {
+            EXPECT_EQ(recorder.last(), QString::fromUtf8(r.mensagem));
+            EXPECT_EQ(valor->text(), mostrado) << "the price shown is put back";
+            EXPECT_EQ(foco(), valor);
+            EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_itens_pedido")).toInt(), 0);
+        } else {
+            ASSERT_EQ(db.scalar(QStringLiteral("select count(*) from temp_itens_pedido")).toInt(), 1)
+                << recorder.texts().join('|').toStdString();
+            const QString total = acha<QLineEdit>(&tela, "EdValorTotal")->text();
+            auto* desconto = acha<QLineEdit>(&tela, "EdDesconto");
+            // Left for the item code: the discount is refused and the one the items carry comes back.
+            desconto->setFocus();
+            desconto->clear();
+            QTest::keyClicks(desconto, r.desconto);
+            recorder.clear();
+            acha(&tela, "EdCodigoProduto")->setFocus();
+            EXPECT_TRUE(recorder.last().startsWith(QString::fromUtf8(r.mensagem))) << recorder.texts().join('|').toStdString();
+            EXPECT_EQ(desconto->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(acha<QLineEdit>(&tela, "EdValorTotal")->text(), total);
+            EXPECT_EQ(db.scalar(QStringLiteral("select sum(desconto) from temp_itens_pedido")).toDouble(), 0);
+
+            // Saved with the shortcut, the focus never leaves the box: the save refuses it.
+            const int pedidos = db.scalar(QStringLiteral("select count(*) from pedido")).toInt();
+            desconto->setFocus();
+            desconto->clear();
+            QTest::keyClicks(desconto, r.desconto);
+            recorder.clear();
+            QTest::keyClick(desconto, Qt::Key_G, Qt::AltModifier);
+            // The button's mnemonic clicks it a moment later.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.entries.isEmpty(); }, 3000)) << "the shortcut saves";
+            EXPECT_TRUE(recorder.entries.first().text.startsWith(QString::fromUtf8(r.mensagem)))
+                << recorder.texts().join('|').toStdString();
+            EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from pedido")).toInt(), pedidos) << "nothing saved";
+            db.execute(QStringLiteral("delete from temp_itens_pedido"));
+        }
+        tela.hide();
+        qApp->removeEventFilter(&teclado);
+    }
+}
+
 TEST_F(PedidoCliTest, RefusalsExitTwoWithTheReasonAndNothingOnStandardOutput)
 {
     struct Caso {
@@ -364,6 +469,29 @@ TEST_F(PedidoCliTest, RefusalsExitTwoWithTheReasonAndNothingOnStandardOutput)
          "'1,5' is not a valid integer value"},
         {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Trocas": [{"Codigo": 503, "Motivo": 1, "Quantidade": 1}]})",
          "Código da troca inválido, verifique!"},
+        // Prices no check can count in cents.
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1, "Valor": 1e20}]})",
+         "refused: Valor inválido, verifique!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1, "Valor": 1e308}]})",
+         "refused: Valor inválido, verifique!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1, "Valor": -1e308}]})",
+         "refused: Valor inválido, verifique!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1, "Valor": 1e300}]})",
+         "refused: Valor inválido, verifique!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1, "Valor": 99999999999999999999999}]})",
+         "refused: Valor inválido, verifique!"},
+        // A discount the screen does not offer, and discounts that would turn the totals negative.
+        {R"({"codigoRep": 9, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Desconto": 5000})",
+         "Desconto is not allowed for this representative"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Desconto": 5000})",
+         "refused: Desconto não pode ser maior que o valor dos produtos: "},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Desconto": -5})",
+         "refused: Desconto não pode ser negativo, verifique!"},
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Desconto": 1e20})",
+         "refused: Desconto não pode ser maior que o valor dos produtos: "},
+        // The server's refusal of a second row, without the name of its index.
+        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}, {"Codigo": 503, "Quantidade": 2}]})",
+         "Erro de item duplicado, um dos items deve estar como bonificado! = Registro duplicado ('7-503-0')"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);
@@ -393,6 +521,8 @@ TEST_F(PedidoCliTest, RefusalsExitTwoWithTheReasonAndNothingOnStandardOutput)
                                  R"({"codigoRep": 7, "Cliente": 1001})");
     EXPECT_EQ(run.codigo, 2);
     EXPECT_TRUE(run.saida.isEmpty());
-    EXPECT_TRUE(run.erro.contains("database: ")) << run.erro.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(run.erro)
+                    .contains(QString::fromUtf8("database: Não foi possível conectar ao servidor principal (127.0.0.2, porta ")))
+        << run.erro.toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from temp_itens_pedido")).toInt(), 0) << "nothing written";
 }
