@@ -36,6 +36,7 @@ void OrdersTest::SetUp()
     sessao.codigoRep = 7;
     sessao.LibVendeFracao = QStringLiteral("S");
     sessao.LibPreco = QStringLiteral("S");
+    sessao.LibDesconto = QStringLiteral("S");
     sessao.PorcPromotor = 2;
     sessao.PorcComissaoSubordinada = 0.5;
     sessao.ManterPorcentagemFrete = 1.25;

@@ -263,6 +263,22 @@ TEST_F(PedidoTelaTest, EveryKeyTypedInTheTermBoxNarrowsItsList)
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
 }
 
+TEST_F(PedidoTelaTest, TheDiscountBoxIsTheRepresentativesToGrantAndABonusOrderTakesNone)
+{
+    EXPECT_FALSE(w("EdDesconto")->isHidden());
+    w<QCheckBox>("cbBonificado")->click();
+    EXPECT_TRUE(w("EdDesconto")->isHidden());
+    EXPECT_TRUE(w<QWidget>("LDesconto")->isHidden());
+    w<QCheckBox>("cbBonificado")->click();
+    EXPECT_FALSE(w("EdDesconto")->isHidden());
+
+    tela->hide();
+    sessao.LibDesconto = QStringLiteral("N");
+    tela->show();
+    EXPECT_TRUE(w("EdDesconto")->isHidden());
+    EXPECT_TRUE(w<QWidget>("LDesconto")->isHidden());
+}
+
 TEST_F(PedidoTelaTest, TheItemsPageNeedsAPriceList)
 {
     MessageRecorder recorder;

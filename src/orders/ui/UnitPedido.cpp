@@ -14,6 +14,7 @@
 #include "ui_UnitPedido.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     d.CbFormaPagamento->lineEdit()->setReadOnly(true);
     d.CbFormaPagamento->setEditText(QStringLiteral("Cheque"));
     d.cbBonificado->hide();
+    connect(d.cbBonificado, &QCheckBox::clicked, this, [this] { mostraDesconto(); });
     d.cbId->hide();
     d.GBEntregaDireta->hide();
     d.labelConsumidorFinal->hide();
@@ -258,6 +260,15 @@ void TFormPedido::AplicaPermissoesRepresentante()
     const bool bonificado = m_s.LibPedidoBonificado == u"S" ||
                             m_s.tbRep.value(QStringLiteral("lib_pedido_bonificado")).toString() == u"S";
     m_dados->ui->cbBonificado->setVisible(bonificado);
+    mostraDesconto();
+}
+
+void TFormPedido::mostraDesconto()
+{
+    // The order discount is the representative's to grant, and a bonus order takes none.
+    const bool visivel = m_s.LibDesconto == u"S" && !m_dados->ui->cbBonificado->isChecked();
+    m_pagItens->ui->LDesconto->setVisible(visivel);
+    m_pagItens->ui->EdDesconto->setVisible(visivel);
 }
 
 void TFormPedido::BloqueiaCabecalho()

@@ -83,6 +83,7 @@ private:
     // Header page (UnitPedido.cpp).
     void FormActivate();
     void AplicaPermissoesRepresentante();
+    void mostraDesconto();
     void BloqueiaCabecalho();
     bool podeFechar();
     void mostraDados();
