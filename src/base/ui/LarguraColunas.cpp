@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 constexpr int kMaxCaracteres = 40;
@@ -58,7 +59,8 @@ void AjustaLarguraColunas(QTableView* grade)
     const QFontMetrics fm(grade->font());
     // what the item delegate puts around the text
     const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 6;
-    const int teto = fm.averageCharWidth() * kMaxCaracteres;
+    // names are mostly in capitals
+    const int teto = fm.horizontalAdvance(QString(kMaxCaracteres, u'X'));
     const int linhas = m->rowCount();
     QList<QVariant> naturais;
     for (int c = 0; c < m->columnCount(); ++c) {
@@ -120,7 +122,16 @@ void LarguraColunas::acompanhaModelo()
         return;
     if (m_aoCarregar) {
         connect(m, &QAbstractItemModel::modelReset, this, &LarguraColunas::ajusta);
-        connect(m, &QAbstractItemModel::layoutChanged, this, &LarguraColunas::ajusta);
+        // display formats and titles are set once the rows arrived: the same load
+        connect(m, &QAbstractItemModel::headerDataChanged, this, [this] {
+            if (!m_pendente) {
+                m_pendente = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_pendente = false;
+                    ajusta();
+                });
+            }
+        });
         ajusta();
     }
 }

@@ -38,5 +38,6 @@ private:
 
     QTableView* m_grade;
     bool m_aoCarregar;
+    bool m_pendente = false;
     QPointer<QAbstractItemModel> m_modelo;
 };
