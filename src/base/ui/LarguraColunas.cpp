@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -84,6 +85,13 @@ LarguraColunas::LarguraColunas(QTableView* grade, bool aoCarregar)
     setObjectName(QStringLiteral("LarguraColunas"));
     grade->installEventFilter(this);
     grade->viewport()->installEventFilter(this);
+    // a column hidden or shown after the load frees or takes width
+    connect(grade->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int, int antes, int depois) {
+        if (antes == 0 || depois == 0)
+            QTimer::singleShot(0, this, &LarguraColunas::preencheUltima);
+        else if (QGuiApplication::mouseButtons() & Qt::LeftButton)
+            m_arrastadas = true;  // the user's own widths hold from now on
+    });
     acompanhaModelo();
 }
 
@@ -94,16 +102,18 @@ LarguraColunas* LarguraColunas::de(QTableView* grade, bool aoCarregar)
     return new LarguraColunas(grade, aoCarregar);
 }
 
+bool LarguraColunas::doUsuario() const { return m_arrastadas || (layoutDoUsuario && layoutDoUsuario()); }
+
 void LarguraColunas::ajusta()
 {
-    if (layoutDoUsuario && layoutDoUsuario())
+    if (doUsuario())
         return;
     AjustaLarguraColunas(m_grade);
 }
 
 void LarguraColunas::preencheUltima()
 {
-    if (layoutDoUsuario && layoutDoUsuario())
+    if (doUsuario())
         return;
     if (m_grade->model())
         estica(*m_grade);

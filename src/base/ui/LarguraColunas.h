@@ -27,6 +27,8 @@ public:
 
     // Sizes the columns now, unless the user's layout holds.
     void ajusta();
+    // The widths are the user's: a stored layout, or a column he widened by hand.
+    bool doUsuario() const;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -39,5 +41,6 @@ private:
     QTableView* m_grade;
     bool m_aoCarregar;
     bool m_pendente = false;
+    bool m_arrastadas = false;
     QPointer<QAbstractItemModel> m_modelo;
 };

@@ -39,7 +39,7 @@ TNDBGrid::TNDBGrid(QWidget* parent) : QTableView(parent), m_engine(*this), m_sto
     connect(h, &QHeaderView::sectionClicked, this, &TNDBGrid::onSectionClicked);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // widths from the data after each load, unless the user's stored layout holds
-    LarguraColunas::de(this, false)->layoutDoUsuario = [this] { return m_store.TemLayout(); };
+    LarguraColunas::de(this, false)->layoutDoUsuario = [this] { return m_store.TemLayout() || m_largurasProprias; };
 }
 
 TNDBGrid::~TNDBGrid()
@@ -145,7 +145,12 @@ void TNDBGrid::setColumnTitle(int position, const QString& title)
 
 void TNDBGrid::setColumnVisible(int position, bool visible) { setColumnHidden(logicalAt(position), !visible); }
 
-void TNDBGrid::setColumnWidth(int position, int width) { horizontalHeader()->resizeSection(logicalAt(position), width); }
+// A width set through the grid (keys, a restored layout) is kept across reloads.
+void TNDBGrid::setColumnWidth(int position, int width)
+{
+    m_largurasProprias = true;
+    horizontalHeader()->resizeSection(logicalAt(position), width);
+}
 
 void TNDBGrid::moveColumn(int from, int to)
 {
@@ -237,7 +242,7 @@ void TNDBGrid::restoreColumns()
         const int visual = horizontalHeader()->visualIndex(logical);
         if (visual != target)
             horizontalHeader()->moveSection(visual, target);
-        if (m_store.TemLayout())
+        if (LarguraColunas::de(this)->doUsuario())
             horizontalHeader()->resizeSection(logical, c.width);
         setColumnHidden(logical, c.hidden);
         ++target;
