@@ -6,6 +6,7 @@
 #include "UnitMenu.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QPushButton>
@@ -52,6 +53,53 @@ bool consulta(QWidget& tela, const QString& classe)
         return true;
     }
     return false;
+}
+
+// Shows the page of `controle` on every tab widget of the screen that holds it.
+void mostraPagina(QWidget& tela, QWidget* controle)
+{
+    for (QTabWidget* paginas : tela.findChildren<QTabWidget*>())
+        for (int i = 0; i < paginas->count(); ++i)
+            if (paginas->widget(i)->isAncestorOf(controle))
+                paginas->setCurrentIndex(i);
+}
+
+// Further states of a screen worth a picture: the order screen's print list over the last
+// years, the price list of the first table.
+struct OutraVista {
+    const char* classe;
+    const char* sufixo;
+    const char* controle;  // its page is shown
+    const char* botao;
+    const char* inicioPeriodo;
+};
+constexpr OutraVista kOutrasVistas[] = {
+    {"TFormPedido", "-Impressao", "BitBtn10", "BitBtn10", "DTIni"},
+    {"TFormTabelaPreco", "-Consulta", "BitBtn1", "BitBtn1", nullptr},
+};
+
+bool outrasVistas(QWidget& tela, const QString& classe, const QDir& dir)
+{
+    bool ok = true;
+    for (const OutraVista& v : kOutrasVistas) {
+        if (classe != QLatin1String(v.classe))
+            continue;
+        auto* botao = tela.findChild<QPushButton*>(QLatin1String(v.botao));
+        if (!botao)
+            return false;
+        mostraPagina(tela, tela.findChild<QWidget*>(QLatin1String(v.controle)));
+        if (v.inicioPeriodo)
+            if (auto* inicio = tela.findChild<QDateEdit*>(QLatin1String(v.inicioPeriodo)))
+                inicio->setDate(QDate(2000, 1, 1));
+        if (auto* tabela = tela.findChild<QComboBox*>(QStringLiteral("DbTabeladePreco")); tabela && tabela->count() > 0)
+        {
+            tabela->setCurrentIndex(0);
+            emit tabela->activated(0);  // as the user's pick
+        }
+        botao->click();
+        ok &= salva(tela, dir.filePath(classe + QLatin1String(v.sufixo) + QStringLiteral(".png")));
+    }
+    return ok;
 }
 }  // namespace
 
@@ -104,6 +152,7 @@ int TiraFotos(const QString& pasta, TFormMenu& menu, TFormLogin& login, Database
             } else if (consulta(*tela, classe)) {
                 ok &= salva(*tela, dir.filePath(classe + QStringLiteral("-Consulta.png")));
             }
+            ok &= outrasVistas(*tela, classe, dir);
             tela->hide();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "%s: %s\n", qUtf8Printable(classe), e.what());

@@ -150,6 +150,10 @@ QString FormatFloat(const QString& fullMask, double value, const TFormatSettings
     return out + suffix;
 }
 
+const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
+
+QString TextoDinheiro(double valor, const TFormatSettings& fs) { return FormatFloat(kMascaraDinheiro, valor, fs); }
+
 QString FloatToStr(double value, const TFormatSettings& fs)
 {
     QString s = QString::number(value, 'g', 15);

@@ -43,6 +43,11 @@ QString DateToStr(const QDate& date, const TFormatSettings& fs = FormatoBR());
 // Date and, when there is one, the time of day ("10/03/2025 14:05:00").
 QString DateTimeToStr(const QDateTime& dateTime, const TFormatSettings& fs = FormatoBR());
 
+// Money shown where no mask of its own is named (totals, balances, values of a grid):
+// "###,###,##0.00", as the follow-up screens and printouts show it.
+extern const QString kMascaraDinheiro;
+QString TextoDinheiro(double valor, const TFormatSettings& fs = FormatoBR());
+
 // value rounded half away from zero to `decimals` places, as the decimal digits of
 // value * 10^decimals (what FormatFloat shows). Throws std::overflow_error beyond 18 digits.
 qint64 ArredondaEscalado(double value, int decimals);

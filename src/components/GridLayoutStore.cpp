@@ -182,6 +182,7 @@ void GridLayoutStore::SaveColumnConfig(QList<ChecklistItem>* list)
     if (!ini.Save(file))
         throw ComponentError(QStringLiteral("Cannot write file ") + file);
     StoreDefinitions(n, file);
+    m_temLayout = true;
 }
 
 void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
@@ -198,6 +199,8 @@ void GridLayoutStore::Restore(int InternalControl, QList<ChecklistItem>* list)
     NDBGridHost& h = m_engine.host();
     const QList<QPair<QString, QString>> columns = ini.ReadSectionValues(QStringLiteral("Columns"));
     if (!columns.isEmpty()) {
+        if (InternalControl != 1)
+            m_temLayout = true;
         m_engine.Options.ReportFieldsSum.clear();
         auto apply = [&](int pos, const QString& section, const QString& fallbackTitle, bool useFallback) {
             const QString title = ini.ReadString(section, QStringLiteral("Title.Caption"),

@@ -38,6 +38,8 @@ public:
     void DeleteGridConfigurations();
     bool OpenAndSaveFileOnDisk(QString& FileNameIni);
     bool LoadFileDiskAndSaveDatabase(const QString& FileNameIni);
+    // The grid shows a layout of the user's (restored or saved): its widths are not the data's.
+    bool TemLayout() const { return m_temLayout; }
 
 private:
     Database& connection() const;
@@ -47,4 +49,5 @@ private:
     NDBGridEngine& m_engine;
     QByteArray m_definitions;
     bool m_definitionsNull = true;
+    bool m_temLayout = false;
 };

@@ -1,6 +1,7 @@
 #include "PublicarNFComissao.h"
 
 #include "FonteDados.h"
+#include "Formato.h"
 #include "Messages.h"
 
 #include <QFile>
@@ -20,7 +21,12 @@ const QString kStatus = QStringLiteral("fk_TipoStatusNFComissao_id");
 
 TPublicaNFComissao::TPublicaNFComissao()
 {
-    notas.AfterOpen = [](DataSet& ds) { FormataCamposReais(ds); };
+    // values as the other commission screens show them
+    notas.AfterOpen = [](DataSet& ds) {
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            if (ds.Field(i).DataType == TFieldType::ftFloat)
+                ds.SetDisplayFormat(ds.Field(i).FieldName, kMascaraDinheiro);
+    };
     notas.SetDisplayLabel(QStringLiteral("id"), QStringLiteral("ID"));
     notas.SetDisplayLabel(QStringLiteral("fk_PessoaRepresentante_id"), QStringLiteral("IDRep"));
 }

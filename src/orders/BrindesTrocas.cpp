@@ -47,6 +47,8 @@ BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoIt
 {
     m_brindes.Connection = &db;
     m_brindes.SetText(kSqlBrindes);
+    // the price as the gift price box shows it
+    m_brindes.SetDisplayFormat(QStringLiteral("valor"), QStringLiteral("0.00"));
     m_trocas.Connection = &db;
     m_trocas.SetText(kSqlTrocas);
     m_trocas.SetDisplayLabel(QStringLiteral("codigo"), QString::fromUtf8("Código"));

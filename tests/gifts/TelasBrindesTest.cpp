@@ -304,7 +304,7 @@ TEST_F(GraficoBrindesTest, TwelveMonthsEndingWithTheChosenOneMatchTheGrid)
     EXPECT_EQ(dezembro[10], "11/2026 50/7");
 
     // across the year end the months follow the calendar, not the period numbers
-    escolhe(t, "2027", "1");
+    escolhe(t, "2027", "01");
     const QStringList janeiro = barras(t);
     ASSERT_EQ(janeiro.size(), 12);
     EXPECT_EQ(janeiro.first(), "02/2026 0/0");

@@ -755,7 +755,7 @@ TEST_F(EdicaoTelaTest, EditingOnTheScreenLoadsTheHeaderItemsGiftsAndExchangesInt
     EXPECT_EQ(w("EdEmailNFe")->text(), QStringLiteral("compras@revenda.com.br"));
     EXPECT_EQ(w<QComboBox>("DbTabeladePrecos")->currentText(), QStringLiteral("SC - Tabela Matriz"));
     EXPECT_EQ(w<QComboBox>("DbPrazo")->currentText(), QStringLiteral("30/60/90 DIAS"));
-    EXPECT_EQ(w("DbJuros")->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(w("DbJuros")->text(), QStringLiteral("2,50"));
     EXPECT_EQ(w<QComboBox>("CbFormaPagamento")->currentText(), QStringLiteral("Boleto"));
     EXPECT_TRUE(w<QCheckBox>("CBFreteContaCliente")->isChecked());
     EXPECT_TRUE(w<QCheckBox>("CBIsentarCustoPromotorPedido")->isChecked());

@@ -101,7 +101,7 @@ TEST_F(PedidoTelaTest, ARepresentativeTypesAnOrderByKeyboard)
     EXPECT_EQ(w<QComboBox>("DbTabeladePrecos")->currentText(), QStringLiteral("SC - Tabela Matriz"));
     EXPECT_FALSE(w<QComboBox>("DbTabeladePrecos")->isEnabled()) << "the customer's fixed list";
     EXPECT_EQ(w<QComboBox>("DbPrazo")->currentText(), QStringLiteral("30/60/90 DIAS"));
-    EXPECT_EQ(w("DbJuros")->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(w("DbJuros")->text(), QStringLiteral("2,50"));
     // The term box takes the focus and drops its list down.
     EXPECT_TRUE(w<TNDBLookupComboBox>("DbPrazo")->IsDropdown());
     w<QComboBox>("DbPrazo")->hidePopup();

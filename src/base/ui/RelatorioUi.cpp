@@ -46,7 +46,67 @@ QFont font(double points, bool bold)
     return f;
 }
 
-Layout layoutOf(const TRelatorioImpresso& r, QPagedPaintDevice& device, const QImage& logo)
+bool flexivel(const TColunaRelatorio& c) { return !(c.alinhamento & (Qt::AlignRight | Qt::AlignHCenter)); }
+
+// Columns laid out from their content: numbers and codes as wide as their widest text and
+// header, the texts (left-aligned columns) share what the others leave free, by their
+// `largura`. A header is never narrower than its title; a text too long for what is left
+// wraps when its column grows, else it is cut.
+QList<double> larguras(const TRelatorioImpresso& r, const QList<TLinhaImpressao>& linhas, const Layout& l,
+                       QPaintDevice* device)
+{
+    const QFontMetricsF fn(l.normal, device);
+    const QFontMetricsF fb(l.bold, device);
+    const int n = int(r.colunas.size());
+    const double folga = 2 * l.mm + fb.averageCharWidth();
+    QList<double> titulo(n), natural(n);
+    for (int c = 0; c < n; ++c) {
+        titulo[c] = fb.horizontalAdvance(r.colunas[c].titulo) + folga;
+        natural[c] = titulo[c];
+    }
+    for (const TLinhaImpressao& linha : linhas) {
+        if (linha.tipo == TLinhaImpressao::Quebra || linha.tipo == TLinhaImpressao::Texto)
+            continue;
+        const QFontMetricsF& fm = linha.tipo == TLinhaImpressao::Detalhe ? fn : fb;
+        for (int c = 0; c < n && c < linha.celulas.size(); ++c)
+            natural[c] = std::max(natural[c], fm.horizontalAdvance(linha.celulas[c]) + folga);
+    }
+    const double pagina = l.page.width();
+    double fixas = 0, minimoTextos = 0, naturalTextos = 0, pesos = 0;
+    for (int c = 0; c < n; ++c) {
+        if (flexivel(r.colunas[c])) {
+            minimoTextos += titulo[c];
+            naturalTextos += natural[c];
+            pesos += std::max(0.01, r.colunas[c].largura);
+        } else {
+            fixas += natural[c];
+        }
+    }
+    QList<double> w(n);
+    if (pesos == 0 || fixas + minimoTextos > pagina) {
+        // nothing to give way: every column in proportion to its content
+        double total = 0;
+        for (double v : natural)
+            total += v;
+        for (int c = 0; c < n; ++c)
+            w[c] = pagina * natural[c] / std::max(total, 1.0);
+        return w;
+    }
+    const double livre = pagina - fixas;
+    for (int c = 0; c < n; ++c) {
+        const TColunaRelatorio& col = r.colunas[c];
+        if (!flexivel(col))
+            w[c] = natural[c];
+        else if (naturalTextos <= livre)  // all fit: the rest of the page by weight
+            w[c] = natural[c] + (livre - naturalTextos) * std::max(0.01, col.largura) / pesos;
+        else  // each keeps its title, the room beyond goes by how much more it needs
+            w[c] = titulo[c] + (livre - minimoTextos) * (natural[c] - titulo[c]) / std::max(naturalTextos - minimoTextos, 1e-9);
+    }
+    return w;
+}
+
+Layout layoutOf(const TRelatorioImpresso& r, const QList<TLinhaImpressao>& linhas, QPagedPaintDevice& device,
+                const QImage& logo)
 {
     Layout l;
     l.mm = device.logicalDpiY() / 25.4;
@@ -60,13 +120,10 @@ Layout layoutOf(const TRelatorioImpresso& r, QPagedPaintDevice& device, const QI
     l.band = std::max(logo.isNull() ? 0.0 : 15 * l.mm, ft.height() * 1.4);
     l.header = l.band + r.cabecalho.size() * l.line + 2 * l.mm + l.line * 1.2 + l.mm;
     l.footer = l.line * 1.5;
-    double total = 0;
-    for (const TColunaRelatorio& c : r.colunas)
-        total += std::max(0.01, c.largura);
     double x = 0;
-    for (const TColunaRelatorio& c : r.colunas) {
+    for (double w : larguras(r, linhas, l, &device)) {
         l.x << x;
-        x += l.page.width() * std::max(0.01, c.largura) / total;
+        x += w;
     }
     l.x << l.page.width();
     return l;
@@ -170,8 +227,8 @@ void PintaRelatorio(const TRelatorioImpresso& r, QPagedPaintDevice& device)
     QPainter p;
     if (!p.begin(&device))
         throw std::runtime_error("não foi possível iniciar a impressão");
-    const Layout l = layoutOf(r, device, logo);
     const QList<TLinhaImpressao> lines = r.monta();
+    const Layout l = layoutOf(r, lines, device, logo);
 
     // Pages first, so the footer can say how many there are.
     QList<double> heights;

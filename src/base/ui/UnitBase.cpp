@@ -1,6 +1,7 @@
 #include "UnitBase.h"
 
 #include "Erro.h"
+#include "LarguraColunas.h"
 #include "Messages.h"
 #include "SilentAbort.h"
 
@@ -102,6 +103,7 @@ void ConfiguraGrade(QAbstractItemView* grade)
         table->horizontalHeader()->setSectionsClickable(true);
         table->horizontalHeader()->setHighlightSections(true);
         table->verticalHeader()->setVisible(true);  // the row indicator
+        LarguraColunas::de(table)->ajusta();
     }
 }
 

@@ -13,7 +13,8 @@ bool ExecutaAcao(const std::function<void()>& corpo, const std::function<void(co
 
 // Base of the system's screens. A derived screen builds its controls and then calls
 // FormCreate(), which fits the screen to its parent's area and sets every grid up the
-// same way: read-only, titles, column resize and lines, tab moves between cells, font 10;
+// same way: read-only, titles, column resize and lines, tab moves between cells, font 10,
+// column widths from the data;
 // page tabs change with the mouse or Ctrl+Tab and are no Tab stop.
 // Its handlers enter through acao(); exit and enter handlers of its controls are
 // registered with aoSair() and aoEntrar().

@@ -3,6 +3,7 @@
 #include "GridColumnConfig.h"
 #include "GridSearchDialog.h"
 #include "GridWindows.h"
+#include "LarguraColunas.h"
 #include "OwnerForm.h"
 #include "UnitBase.h"
 
@@ -37,6 +38,8 @@ TNDBGrid::TNDBGrid(QWidget* parent) : QTableView(parent), m_engine(*this), m_sto
     connect(h, &QHeaderView::sectionMoved, this, &TNDBGrid::onSectionMoved);
     connect(h, &QHeaderView::sectionClicked, this, &TNDBGrid::onSectionClicked);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // widths from the data after each load, unless the user's stored layout holds
+    LarguraColunas::de(this, false)->layoutDoUsuario = [this] { return m_store.TemLayout() || m_largurasProprias; };
 }
 
 TNDBGrid::~TNDBGrid()
@@ -142,7 +145,12 @@ void TNDBGrid::setColumnTitle(int position, const QString& title)
 
 void TNDBGrid::setColumnVisible(int position, bool visible) { setColumnHidden(logicalAt(position), !visible); }
 
-void TNDBGrid::setColumnWidth(int position, int width) { horizontalHeader()->resizeSection(logicalAt(position), width); }
+// A width set through the grid (keys, a restored layout) is kept across reloads.
+void TNDBGrid::setColumnWidth(int position, int width)
+{
+    m_largurasProprias = true;
+    horizontalHeader()->resizeSection(logicalAt(position), width);
+}
 
 void TNDBGrid::moveColumn(int from, int to)
 {
@@ -204,7 +212,8 @@ void TNDBGrid::focusGrid()
 }
 
 // The header forgets moves, widths and hidden columns when the model resets; the grid
-// keeps them by field name across reloads.
+// keeps them by field name across reloads. Widths are kept only from the user's layout;
+// otherwise they come from the rows just loaded.
 void TNDBGrid::captureColumns()
 {
     const QModelIndex cur = currentIndex();
@@ -233,11 +242,13 @@ void TNDBGrid::restoreColumns()
         const int visual = horizontalHeader()->visualIndex(logical);
         if (visual != target)
             horizontalHeader()->moveSection(visual, target);
-        horizontalHeader()->resizeSection(logical, c.width);
+        if (LarguraColunas::de(this)->doUsuario())
+            horizontalHeader()->resizeSection(logical, c.width);
         setColumnHidden(logical, c.hidden);
         ++target;
     }
     m_movingColumns = false;
+    LarguraColunas::de(this)->ajusta();
     if (ds->RecNo() >= 0) {
         int column = m_currentField.isEmpty() ? -1 : ds->FieldIndex(m_currentField);
         if (column < 0)

@@ -121,6 +121,7 @@ private:
     bool m_btnXVisible = false;
     bool m_multiSelect = false;
     bool m_movingColumns = false;
+    bool m_largurasProprias = false;  // a width was set through the grid
     std::list<CursorOcupado> m_wait;  // one per beginWait
     QHash<QString, QString> m_titles;  // by upper-case field name
     QSet<QString> m_highlighted;       // upper-case field names

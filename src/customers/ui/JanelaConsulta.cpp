@@ -10,7 +10,6 @@
 void AbreNaGrade(QTableView* grade, Query& consulta, Database& db, const QString& sql, const SqlParams& params)
 {
     consulta.Abre(db, sql, params);
-    grade->resizeColumnsToContents();
     if (consulta.RecordCount() > 0)
         grade->setCurrentIndex(grade->model()->index(0, 0));
 }

@@ -53,7 +53,6 @@ void TFormComissoesPagas::mostra(const std::function<bool(QString&)>& consulta, 
                 ui->EdTotal->setText(FormatFloat(QStringLiteral("###,###,##0.00"), m_pagas.total));
                 desenhaGrafico();
             }
-            ui->DBGrid1->resizeColumnsToContents();
         }
     }
     if (!ok)

@@ -81,7 +81,6 @@ void TFormComissoesReceber::executa(const std::function<void()>& passo)
         ui->EdComissaoPrevisao->setText(FormatFloat(kMascaraValor, m_comissoes.previsao));
         ui->EdComissaoLiberada->setText(FormatFloat(kMascaraValor, m_comissoes.liberada));
         desenhaGrafico();
-        ui->DBGrid1->resizeColumnsToContents();
     }
     for (const QString& aviso : m_comissoes.avisos)
         Mensagem(aviso, kErro, MsgIcon::Information);

@@ -105,10 +105,6 @@ bool TFormFaturamento::ConsultaFaturamento()
             ui->DBGrid3->Loaded();
             ui->EdTotal->setText(FormatFloat(kMascaraValor, m_faturamento.total));
             DesenhaGraficoMeses(m_grafico, m_faturamento.totalPorMes);
-            ui->DBGrid1->resizeColumnsToContents();
-            ui->DBGrid3->resizeColumnsToContents();
-            if (m_fonteComissoes.columnCount() > 8)
-                ui->DBGrid3->setColumnWidth(8, 200);
         }
     }
     mostraFalha(falha);
@@ -140,7 +136,6 @@ void TFormFaturamento::ConsultaFaturamentoCliente()
         if (m_faturamento.ConsultaFaturamentoCliente(ui->EdCodcli->text(), ui->EdAno->text(), falha)) {
             ui->DBGrid2->Loaded();
             ui->DBEdit1->setText(FormatFloat(kMascaraValor, m_faturamento.totalCliente));
-            ui->DBGrid2->resizeColumnsToContents();
         }
     }
     mostraFalha(falha);

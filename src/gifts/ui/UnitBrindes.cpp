@@ -25,15 +25,13 @@ TFormBrindes::TFormBrindes(Tdme& modulo, int codigoRep, QWidget* parent)
     : TFormBase(parent), ui(std::make_unique<Ui::TFormBrindes>()), m_modulo(modulo), m_brindes(modulo.ConExt, codigoRep)
 {
     ui->setupUi(this);
-    setWindowState(Qt::WindowMaximized);
     m_fonteGravados.setDataSet(&m_brindes.gravados);
     m_fonteProdutos.setDataSet(&m_brindes.produtos);
     m_fonteProjecao.setDataSet(&m_brindes.projecao);
     ui->DBGridCadastro->setModel(&m_fonteGravados);
     ui->DBGridProduto->setModel(&m_fonteProdutos);
     ui->DBGrid1->setModel(&m_fonteProjecao);
-    for (QTableView* grade : {ui->DBGridCadastro, ui->DBGridProduto, ui->DBGrid1})
-        ConfiguraGrade(grade);
+    FormCreate();
     // leaving the year, month or search box reloads these grids, also on the click into them
     MantemSelecaoPorChave(ui->DBGridCadastro, {QStringLiteral("id")});
     MantemSelecaoPorChave(ui->DBGridProduto, {QStringLiteral("ID")});
@@ -149,6 +147,7 @@ void TFormBrindes::ConsultaProdutoBrinde()
     GaranteErp(m_modulo);
     const QString nome = m_brindes.ConsultaProdutoBrinde(codigo.toInt());
     ui->EdProduto->setText(nome);
+    ui->EdProduto->setCursorPosition(0);  // a long name shows its start
     if (nome.isEmpty())
         MsgInformacao(QStringLiteral("Brinde não localizado ou não ativo"));
     ui->EdQuantidade->setFocus();
@@ -271,7 +270,6 @@ void TFormBrindes::ConsultaBrindesRealizados()
         MsgErro(QStringLiteral("Erro Função ConsultaBrindesRealizados! ") + e.text());
         return;
     }
-    ui->DBGrid1->resizeColumnsToContents();
     consultaGrafico(periodo);
 }
 

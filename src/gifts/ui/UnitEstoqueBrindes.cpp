@@ -38,7 +38,6 @@ void TFormEstoqueBrindes::ConsultaEstoqueBrindes()
     }
     if (!conectou)
         Mensagem(erro);
-    ui->DBGrid1->resizeColumnsToContents();
 }
 
 TRelatorioImpresso TFormEstoqueBrindes::RLReport1() const { return m_estoque.Relatorio(LogotipoRelatorio()); }

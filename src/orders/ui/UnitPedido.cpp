@@ -250,9 +250,9 @@ void TFormPedido::CalculaTotaisPedidos()
         throw DbError(erro);
     const SaldoVerba s = ::CalculaTotaisPedidos(m_db, dme->ConExt, m_s.codigoRep);
     auto& l = *m_pagLista->ui;
-    l.EdTotalPedidos->setText(FormatFloat(QStringLiteral("0.00"), s.EdTotalPedidos));
-    l.EdVerbaPedido->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaPedido));
-    l.EdVerbaServidor->setText(FormatFloat(QStringLiteral("0.00"), s.EdVerbaServidor));
+    l.EdTotalPedidos->setText(TextoDinheiro(s.EdTotalPedidos));
+    l.EdVerbaPedido->setText(TextoDinheiro(s.EdVerbaPedido));
+    l.EdVerbaServidor->setText(TextoDinheiro(s.EdVerbaServidor));
 }
 
 void TFormPedido::AplicaPermissoesRepresentante()
@@ -473,7 +473,7 @@ void TFormPedido::mostraCabecalho()
     d.EdEmailNFe->setText(m_e.EdEmailNFe);
     d.EdPorcDescBoleto->setText(FloatToStr(m_e.EdPorcDescBoleto));
     d.labelConsumidorFinal->setVisible(m_e.labelConsumidorFinal);
-    d.DbJuros->setText(FloatToStr(m_e.DbJuros));
+    d.DbJuros->setText(FormatFloat(QStringLiteral("0.00"), m_e.DbJuros));  // as the term list shows it
     if (d.CbFormaPagamento->findText(m_e.CbFormaPagamento) >= 0)
         d.CbFormaPagamento->setCurrentText(m_e.CbFormaPagamento);
     d.DbPrazo->setKeyValue(m_e.DbPrazo > 0 ? QVariant(m_e.DbPrazo) : QVariant());
