@@ -43,6 +43,8 @@ void AplicaEstiloIceberg(QApplication& app)
         "QLineEdit, QComboBox, QAbstractSpinBox, QDateEdit { border: 1px solid #A9BBCC; border-radius: 2px;"
         " padding: 2px; background: white; }"
         "QLineEdit:focus, QComboBox:focus, QAbstractSpinBox:focus { border: 1px solid #4A7DB5; background: #FFFFF4; }"
+        // Styling the combo box takes the palette's highlight from its list: the chosen item drew blank.
+        "QComboBox::item:selected { background: #4A7DB5; color: white; }"
         "QTabWidget::pane { border: 1px solid #A9BBCC; }"
         "QTabBar::tab { padding: 4px 12px; border: 1px solid #A9BBCC; border-bottom: none;"
         " background: #D9E4EE; }"
