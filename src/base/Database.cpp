@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "MariaDriver.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -80,7 +82,8 @@ bool DbError::connectionLost() const
 
 Database::Database(const QString& connectionName) : m_name(connectionName)
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    MariaDriver::registerDriver();
+    QSqlDatabase::addDatabase(QString::fromLatin1(MariaDriver::kName), m_name);
 }
 
 Database::~Database()
@@ -107,8 +110,8 @@ void Database::setProfile(const ConnectionProfile& profile)
     QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(profile.connectTimeoutSeconds),
                         QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(profile.readTimeoutSeconds),
                         QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(profile.writeTimeoutSeconds)};
-    // Qt 6.4's driver hands these to mysql_ssl_set: the session is encrypted when the server
-    // offers it, and the server's certificate must be signed by the CA.
+    // The session is encrypted when the server offers it, and the server's certificate must be
+    // signed by the CA.
     if (profile.sslRequired) {
         options << QStringLiteral("SSL_CA=") + profile.sslCa;
         if (!profile.sslCert.isEmpty())

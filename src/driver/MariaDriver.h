@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MariaWait.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+typedef struct st_mysql MYSQL;
+
+// Qt SQL driver over MariaDB Connector/C, text protocol only: what Database and the row model
+// use. Every call to the server goes through the non-blocking API, so the waiter decides how
+// the calling thread waits. Connect options (';'-separated, NAME=value):
+//   MYSQL_OPT_CONNECT_TIMEOUT, MYSQL_OPT_READ_TIMEOUT, MYSQL_OPT_WRITE_TIMEOUT  seconds
+//   SSL_CA, SSL_CERT, SSL_KEY                                                   file paths
+//   MYSQL_OPT_SSL_ENFORCE=1              no TLS from the server: refused before the login is sent
+//   MYSQL_OPT_SSL_VERIFY_SERVER_CERT=1   the certificate must name the host connected to
+class MariaDriver : public QSqlDriver {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "VORTAN_MARIADB";
+    // Makes the driver known to QSqlDatabase under kName; safe to call more than once.
+    static void registerDriver();
+
+    explicit MariaDriver(QObject* parent = nullptr);
+    ~MariaDriver() override;
+
+    bool hasFeature(DriverFeature feature) const override;
+    bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+              const QString& options) override;
+    void close() override;
+    QSqlResult* createResult() const override;
+    QString formatValue(const QSqlField& field, bool trimStrings = false) const override;
+    QString escapeIdentifier(const QString& identifier, IdentifierType type) const override;
+    QVariant handle() const override;
+
+    void setWaiter(MariaWaiter waiter) { m_waiter = std::move(waiter); }
+    // True while a call of this connection waits for the server.
+    bool waiting() const { return m_waiting; }
+    // The last call was given up by the user (the waiter answered -1); the link is closed.
+    bool cancelled() const { return m_cancelled; }
+    // The name of the server, for messages: "host:port".
+    QString serverName() const { return m_server; }
+
+    // Runs one non-blocking call to its end: `start()` and `cont(ready)` return the
+    // status Connector/C waits for, 0 when done.
+    template <typename Start, typename Cont>
+    void run(Start start, Cont cont, const QString& what)
+    {
+        int status = start();
+        if (status == 0)
+            return;
+        m_waiting = true;
+        m_cancelled = false;
+        while (status != 0)
+            status = cont(waitFor(status, what));
+        m_waiting = false;
+    }
+
+    MYSQL* mysql() const { return m_mysql; }
+    QSqlError makeError(const QString& text, QSqlError::ErrorType type) const;
+
+private:
+    int waitFor(int status, const QString& what);
+
+    MYSQL* m_mysql = nullptr;
+    MariaWaiter m_waiter;
+    QString m_server;
+    bool m_waiting = false;
+    bool m_cancelled = false;
+};
