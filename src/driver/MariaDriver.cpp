@@ -16,6 +16,8 @@
 #endif
 
 namespace {
+thread_local int t_waiting = 0;
+
 struct Options {
     unsigned connectTimeout = 0;
     unsigned readTimeout = 0;
@@ -71,6 +73,20 @@ void MariaDriver::registerDriver()
 
 MariaDriver::MariaDriver(QObject* parent) : QSqlDriver(parent) {}
 
+MariaDriver::Waiting::Waiting(MariaDriver& d) : driver(d)
+{
+    driver.m_waiting = true;
+    ++t_waiting;
+}
+
+MariaDriver::Waiting::~Waiting()
+{
+    driver.m_waiting = false;
+    --t_waiting;
+}
+
+bool MariaDriver::anyWaiting() { return t_waiting > 0; }
+
 MariaDriver::~MariaDriver() { close(); }
 
 bool MariaDriver::hasFeature(DriverFeature feature) const
@@ -94,27 +110,50 @@ QSqlError MariaDriver::makeError(const QString& text, QSqlError::ErrorType type)
     return QSqlError(text, QString::fromUtf8(mysql_error(m_mysql)), type, QString::number(mysql_errno(m_mysql)));
 }
 
+int MariaDriver::giveUp(qintptr socket, int status)
+{
+    m_abandoned = true;
+    // With the socket shut, every pending read or write of the library fails at once.
+    if (socket >= 0) {
+#ifdef _WIN32
+        ::shutdown(SOCKET(socket), SD_BOTH);
+#else
+        ::shutdown(int(socket), SHUT_RDWR);
+#endif
+    }
+    return status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_TIMEOUT);
+}
+
 int MariaDriver::waitFor(int status, const QString& what)
 {
     const qintptr socket = qintptr(mysql_get_socket(m_mysql));
-    // Once given up, the socket is shut: every pending read or write fails at once.
-    if (m_cancelled)
-        return status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_TIMEOUT);
+    if (m_abandoned)
+        return giveUp(socket, status);
     MariaWaitRequest request;
     request.socket = socket;
     request.status = status;
     request.timeoutMs = (status & MYSQL_WAIT_TIMEOUT) ? int(mysql_get_timeout_value_ms(m_mysql)) : -1;
     request.what = what;
+    // The library bounds each step of a connect by its own timeout; the whole of it is bounded too.
+    bool deadlineFirst = false;
+    if (!m_deadline.isForever()) {
+        const qint64 left = m_deadline.remainingTime();
+        if (left <= 0)
+            return giveUp(socket, status);
+        if (request.timeoutMs < 0 || left < request.timeoutMs) {
+            request.timeoutMs = int(left);
+            request.status |= MYSQL_WAIT_TIMEOUT;
+            deadlineFirst = true;
+        }
+    }
     const int ready = m_waiter ? m_waiter(request) : mariaBlockingWait(request);
-    if (ready >= 0)
-        return ready;
-    m_cancelled = true;
-#ifdef _WIN32
-    ::shutdown(SOCKET(socket), SD_BOTH);
-#else
-    ::shutdown(int(socket), SHUT_RDWR);
-#endif
-    return status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_TIMEOUT);
+    if (ready < 0) {
+        m_cancelled = true;
+        return giveUp(socket, status);
+    }
+    if (deadlineFirst && ready == MYSQL_WAIT_TIMEOUT)
+        return giveUp(socket, status);
+    return ready;
 }
 
 bool MariaDriver::open(const QString& db, const QString& user, const QString& password, const QString& host,
@@ -137,6 +176,7 @@ bool MariaDriver::open(const QString& db, const QString& user, const QString& pa
         return false;
     }
     m_server = QStringLiteral("%1:%2").arg(host).arg(port);
+    m_cancelled = m_abandoned = false;
     mysql_optionsv(m_mysql, MYSQL_OPT_NONBLOCK, 0);
     mysql_optionsv(m_mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (o.connectTimeout)
@@ -157,6 +197,8 @@ bool MariaDriver::open(const QString& db, const QString& user, const QString& pa
 
     const QByteArray h = host.toUtf8(), u = user.toUtf8(), p = password.toUtf8(), d = db.toUtf8();
     MYSQL* connected = nullptr;
+    if (o.connectTimeout)
+        m_deadline.setRemainingTime(qint64(o.connectTimeout) * 1000);
     run([&] {
             return mysql_real_connect_start(&connected, m_mysql, h.isEmpty() ? nullptr : h.constData(),
                                             u.constData(), p.constData(), d.isEmpty() ? nullptr : d.constData(),
@@ -164,6 +206,7 @@ bool MariaDriver::open(const QString& db, const QString& user, const QString& pa
         },
         [&](int ready) { return mysql_real_connect_cont(&connected, m_mysql, ready); },
         QStringLiteral("conexão"));
+    m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     if (!connected) {
         setLastError(makeError(QStringLiteral("Unable to connect"), QSqlError::ConnectionError));
         mysql_close(m_mysql);
@@ -180,7 +223,7 @@ void MariaDriver::close()
 {
     if (m_mysql) {
         // After a lost or abandoned link there is nobody to say goodbye to: no waiting on it.
-        if (m_cancelled || mysql_get_socket(m_mysql) == MARIADB_INVALID_SOCKET) {
+        if (m_abandoned || mysql_get_socket(m_mysql) == MARIADB_INVALID_SOCKET) {
             mysql_close(m_mysql);
         } else {
             run([&] { return mysql_close_start(m_mysql); },
@@ -188,7 +231,7 @@ void MariaDriver::close()
         }
         m_mysql = nullptr;
     }
-    m_waiting = false;
+    m_abandoned = false;
     setOpen(false);
     setOpenError(false);
 }
