@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
     build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev qt6-charts-dev libqt6opengl6-dev
+    qt6-base-dev qt6-base-dev-tools libmariadb-dev libgl-dev qt6-charts-dev libqt6opengl6-dev
     libxlsxwriter-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     mariadb-server mariadb-client

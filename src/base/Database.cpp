@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "MariaDriver.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -19,18 +21,41 @@ constexpr int kServerLost = 2013;
 constexpr int kConnectionKilled = 1927;
 constexpr int kLostAtHandshake = 2055;
 constexpr int kInteractionTimeout = 4031;
-constexpr int kWrongValueForVariable = 1231;
 constexpr int kDuplicateEntry = 1062;
+constexpr int kTlsFailed = 2026;
 
-QString sslCipher()
+// The driver's options for one connect that may wait `timeout` seconds for the server.
+QString connectOptions(const ConnectionProfile& profile, int timeout)
 {
-    return QStringLiteral("(SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'Ssl_cipher')");
+    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeout),
+                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(profile.readTimeoutSeconds),
+                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(profile.writeTimeoutSeconds)};
+    // TLS is settled before the login is sent: a server without it is refused, its certificate
+    // must be signed by the CA and, unless turned off by choice, name the host.
+    if (profile.sslRequired) {
+        options << QStringLiteral("SSL_CA=") + profile.sslCa << QStringLiteral("MYSQL_OPT_SSL_ENFORCE=1")
+                << QStringLiteral("MYSQL_OPT_SSL_VERIFY_SERVER_CERT=%1").arg(profile.sslVerifyHost ? 1 : 0);
+        if (!profile.sslCert.isEmpty())
+            options << QStringLiteral("SSL_CERT=") + profile.sslCert;
+        if (!profile.sslKey.isEmpty())
+            options << QStringLiteral("SSL_KEY=") + profile.sslKey;
+    }
+    return options.join(u';');
 }
 
-DbError notEncrypted()
+// A refused TLS handshake, in words the user can take to head office.
+DbError tlsRefused(const ConnectionProfile& p, const DbError& e)
 {
-    return DbError(QStringLiteral("Conexão recusada: o servidor não aceitou criptografia (ssl=required)."));
+    const QString server = QStringLiteral("%1:%2").arg(p.host).arg(p.port);
+    if (e.text().contains(QLatin1String("does not support")))
+        return DbError(QStringLiteral("Conexão recusada: o servidor %1 não aceitou criptografia (ssl=required).").arg(server),
+                       e.nativeCode());
+    return DbError(QStringLiteral("Conexão recusada: o certificado do servidor %1 não foi aceito (ssl_ca, ssl_verify_host). %2")
+                       .arg(server, e.text()),
+                   e.nativeCode());
 }
+
+MariaDriver* driverOf(const QSqlDatabase& db) { return qobject_cast<MariaDriver*>(db.driver()); }
 
 DbError errorOf(const QSqlError& e)
 {
@@ -103,7 +128,8 @@ bool DbError::connectionLost() const
 
 Database::Database(const QString& connectionName) : m_name(connectionName)
 {
-    QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    MariaDriver::registerDriver();
+    QSqlDatabase::addDatabase(QString::fromLatin1(MariaDriver::kName), m_name);
 }
 
 Database::~Database()
@@ -127,37 +153,36 @@ void Database::setProfile(const ConnectionProfile& profile)
     db.setDatabaseName(profile.database);
     db.setUserName(profile.user);
     db.setPassword(profile.password);
-    QStringList options{QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(profile.connectTimeoutSeconds),
-                        QStringLiteral("MYSQL_OPT_READ_TIMEOUT=%1").arg(profile.readTimeoutSeconds),
-                        QStringLiteral("MYSQL_OPT_WRITE_TIMEOUT=%1").arg(profile.writeTimeoutSeconds)};
-    // Qt 6.4's driver hands these to mysql_ssl_set: the session is encrypted when the server
-    // offers it, and the server's certificate must be signed by the CA.
-    if (profile.sslRequired) {
-        options << QStringLiteral("SSL_CA=") + profile.sslCa;
-        if (!profile.sslCert.isEmpty())
-            options << QStringLiteral("SSL_CERT=") + profile.sslCert;
-        if (!profile.sslKey.isEmpty())
-            options << QStringLiteral("SSL_KEY=") + profile.sslKey;
-    }
-    db.setConnectOptions(options.join(u';'));
+    db.setConnectOptions(connectOptions(profile, profile.connectTimeoutSeconds));
 }
+
+bool Database::waiting() const
+{
+    const MariaDriver* d = driverOf(handle());
+    return d && d->waiting();
+}
+
+bool Database::anyWaiting() { return MariaDriver::anyWaiting(); }
 
 bool Database::isOpen() const { return handle().isOpen(); }
 
-void Database::connect()
+void Database::connect(int timeout)
 {
     QSqlDatabase db = handle();
-    if (!db.open())
-        throw semConexao(m_profile, errorOf(db.lastError()));
+    db.setConnectOptions(connectOptions(m_profile, timeout));
+    const bool opened = db.open();
+    db.setConnectOptions(connectOptions(m_profile, m_profile.connectTimeoutSeconds));
+    if (!opened) {
+        const DbError e = errorOf(db.lastError());
+        if (m_profile.sslRequired && e.nativeCode() == kTlsFailed)
+            throw tlsRefused(m_profile, e);
+        throw semConexao(m_profile, e);
+    }
     m_inTransaction = false;
     m_connecting = true;
-    m_encryptionChecked = false;
     try {
         if (afterConnect)
             afterConnect(*this);
-        // The driver goes on in the clear when the server offers no TLS.
-        if (m_profile.sslRequired && !m_encryptionChecked && scalar(QStringLiteral("SELECT ") + sslCipher()).toString().isEmpty())
-            throw notEncrypted();
     } catch (...) {
         m_connecting = false;
         db.close();
@@ -172,19 +197,7 @@ void Database::setSessionMode(const QStringList& dropped)
     // The binding and the SQL cutters read a backslash in a literal as an escape.
     for (const QString& m : dropped + QStringList{QStringLiteral("NO_BACKSLASH_ESCAPES")})
         mode = QStringLiteral("REPLACE(%1, '%2', '')").arg(mode, m);
-    if (!m_profile.sslRequired) {
-        execute(QStringLiteral("SET SESSION sql_mode = ") + mode);
-        return;
-    }
-    // The same round trip tells an unencrypted session: a NULL mode is refused by the server.
-    try {
-        execute(QStringLiteral("SET SESSION sql_mode = IF(%1 <> '', %2, NULL)").arg(sslCipher(), mode));
-    } catch (const DbError& e) {
-        if (e.nativeCode() == kWrongValueForVariable)
-            throw notEncrypted();
-        throw;
-    }
-    m_encryptionChecked = true;
+    execute(QStringLiteral("SET SESSION sql_mode = ") + mode);
 }
 
 void Database::open()
@@ -192,11 +205,11 @@ void Database::open()
     if (isOpen())
         return;
     if (!m_linkDown) {
-        connect();
+        connect(m_profile.connectTimeoutSeconds);
         return;
     }
     try {
-        connect();
+        connect(m_profile.reconnectTimeoutSeconds);
     } catch (const DbError&) {
         if (connectionLost)
             connectionLost(false);
@@ -218,7 +231,7 @@ bool Database::reconnect()
 {
     handle().close();
     try {
-        connect();
+        connect(m_profile.reconnectTimeoutSeconds);
         m_linkDown = false;
         return true;
     } catch (const DbError& e) {

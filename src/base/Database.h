@@ -61,14 +61,18 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     quint64 statementCount() const { return m_statements; }
+    // True while a statement or connect of this connection waits for the server.
+    bool waiting() const;
+    // True while any connection of the program waits: timers and background refreshes skip
+    // their turn rather than start a statement in the middle of another.
+    static bool anyWaiting();
     // The connection id the server gave this session (for diagnostics and tests).
     qint64 serverConnectionId();
 
     // Runs after every successful connect, on this connection; a DbError fails the connect.
     std::function<void(Database&)> afterConnect;
     // For the after-connect step: sets this session's mode to the server's without `dropped`
-    // and without NO_BACKSLASH_ESCAPES, in one statement that also refuses an unencrypted
-    // session when the profile requires TLS.
+    // and without NO_BACKSLASH_ESCAPES, in one statement.
     void setSessionMode(const QStringList& dropped);
     // Told of every lost connection after the reconnect attempt, with its outcome; a statement
     // that finds the link still down after a failed reconnect is another lost connection.
@@ -78,7 +82,7 @@ public:
 
 private:
     QSqlQuery run(const QString& text);
-    void connect();
+    void connect(int timeout);
     bool reconnect();
 
     QString m_name;
@@ -86,7 +90,6 @@ private:
     bool m_inTransaction = false;
     bool m_linkDown = false;  // the last reconnect failed, or a statement timed out
     bool m_connecting = false;
-    bool m_encryptionChecked = false;
     QString m_reconnectError;  // why the last reconnect failed
     quint64 m_statements = 0;
 };

@@ -44,6 +44,13 @@ public:
             recusa(QStringLiteral("ssl"), v, QStringLiteral("use off ou required"));
         return v == u"required";
     }
+    bool ligado(const QString& key, bool fallback)
+    {
+        const QString v = texto(key, fallback ? QStringLiteral("on") : QStringLiteral("off")).trimmed().toLower();
+        if (v != u"off" && v != u"on")
+            recusa(key, v, QStringLiteral("use on ou off"));
+        return v == u"on" || (v != u"off" && fallback);
+    }
     // A relative path is taken from the settings file's folder, where head office puts it.
     QString arquivo(const QString& key)
     {
@@ -101,10 +108,13 @@ ConnectionProfile perfil(Leitor& l, const ConnectionProfile& defaults)
     p.connectTimeoutSeconds = l.segundos(QStringLiteral("connect_timeout"), defaults.connectTimeoutSeconds);
     p.readTimeoutSeconds = l.segundos(QStringLiteral("read_timeout"), defaults.readTimeoutSeconds);
     p.writeTimeoutSeconds = l.segundos(QStringLiteral("write_timeout"), defaults.writeTimeoutSeconds);
+    p.reconnectTimeoutSeconds = l.segundos(QStringLiteral("reconnect_timeout"), defaults.reconnectTimeoutSeconds);
     p.sslRequired = l.ssl();
     p.sslCa = l.arquivo(QStringLiteral("ssl_ca"));
     p.sslCert = l.arquivo(QStringLiteral("ssl_cert"));
     p.sslKey = l.arquivo(QStringLiteral("ssl_key"));
+    // Off only by choice, for a server reached by an address its certificate does not name.
+    p.sslVerifyHost = l.ligado(QStringLiteral("ssl_verify_host"), true);
     // Without a CA the driver would encrypt but take any certificate, a stranger's included.
     if (p.sslRequired && p.sslCa.isEmpty())
         l.recusa(QStringLiteral("ssl_ca"), QString(), QStringLiteral("obrigatório com ssl=required"));

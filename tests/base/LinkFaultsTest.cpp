@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QProcess>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
@@ -29,6 +32,16 @@ protected:
 };
 
 QString serverCa() { return qEnvironmentVariable("VORTAN_TEST_DB_SSL_CA"); }
+
+// Sessions the server authenticated on `database` since `since`, from its general log.
+int loginsOn(Database& root, const QString& database, const QDateTime& since)
+{
+    return root
+        .scalar("SELECT COUNT(*) FROM mysql.general_log WHERE command_type = 'Connect' AND event_time >= :t "
+                "AND argument LIKE :d",
+                {{"t", since}, {"d", QStringLiteral("% on %1 %").arg(database)}})
+        .toInt();
+}
 }  // namespace
 
 TEST_F(LinkFaultsTest, StalledLinkFailsTheConnectWithinTheTimeout)
@@ -75,9 +88,17 @@ TEST_F(LinkFaultsTest, TimedOutStatementFailsItsTransactionAndIsNotRunAgain)
     EXPECT_TRUE(messages.entries.isEmpty());
 }
 
-// Someone in the middle hides the server's TLS: the session would go on in the clear.
-TEST_F(LinkFaultsTest, RequiredTlsRefusesAPlainSession)
+// Someone in the middle hides the server's TLS: the client stops before any of the login
+// reaches the relay, so the relay never holds an authenticated session.
+TEST_F(LinkFaultsTest, RequiredTlsRefusesAPlainSessionBeforeTheLogin)
 {
+    Database root("root");
+    root.setProfile(schema.profile());
+    root.execute("SET GLOBAL log_output = 'TABLE'");
+    root.execute("SET GLOBAL general_log = 1");
+    const auto semLog = qScopeGuard([&] { root.execute("SET GLOBAL general_log = 0"); });
+    const QDateTime inicio = root.scalar("SELECT NOW() - INTERVAL 1 SECOND").toDateTime();
+
     QTemporaryDir dir;
     const QString ca = serverCa().isEmpty() ? dir.filePath("ca.pem") : serverCa();
     if (serverCa().isEmpty()) {
@@ -93,9 +114,49 @@ TEST_F(LinkFaultsTest, RequiredTlsRefusesAPlainSession)
         dm.MyConnection1.open();
         FAIL() << "a plain session must be refused";
     } catch (const DbError& e) {
-        EXPECT_EQ(e.text(), QString::fromUtf8("Conexão recusada: o servidor não aceitou criptografia (ssl=required)."));
+        EXPECT_EQ(e.text(), QString::fromUtf8("Conexão recusada: o servidor %1:%2 não aceitou criptografia (ssl=required).")
+                                .arg(p.host)
+                                .arg(p.port));
     }
     EXPECT_FALSE(dm.MyConnection1.isOpen());
+    EXPECT_EQ(dm.MyConnection1.statementCount(), 0u);
+    EXPECT_EQ(loginsOn(root, schema.name(), inicio), 0) << "the login went through the relay";
+
+    // The same through a relay that leaves TLS alone: the log does see that login.
+    const LatencyProxy honesto(schema.profile().host, quint16(schema.profile().port), 0);
+    p.port = honesto.port();
+    if (!serverCa().isEmpty()) {
+        dm.MyConnection1.setProfile(p);
+        dm.MyConnection1.open();
+        EXPECT_EQ(loginsOn(root, schema.name(), inicio), 1);
+    }
+}
+
+// The certificate names 127.0.0.1 and localhost: the same server reached by another name is
+// refused unless the host check is turned off by choice.
+TEST_F(LinkFaultsTest, RequiredTlsChecksTheHostNameInTheCertificate)
+{
+    ASSERT_FALSE(serverCa().isEmpty()) << "the test server has no TLS (VORTAN_TEST_DB_SSL_CA unset)";
+    ConnectionProfile p = schema.profile();
+    p.sslRequired = true;
+    p.sslCa = serverCa();
+    p.host = QStringLiteral("127.1");
+    Database& db = dm.MyConnection1;
+    db.setProfile(p);
+    try {
+        db.open();
+        FAIL() << "a certificate for another host must be refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().startsWith(
+            QString::fromUtf8("Conexão recusada: o certificado do servidor 127.1:%1 não foi aceito").arg(p.port)))
+            << e.what();
+    }
+    EXPECT_FALSE(db.isOpen());
+
+    p.sslVerifyHost = false;
+    db.setProfile(p);
+    db.open();
+    EXPECT_TRUE(db.isOpen());
 }
 
 TEST_F(LinkFaultsTest, RequiredTlsEncryptsAndChecksTheServerCertificate)
@@ -126,4 +187,32 @@ TEST_F(LinkFaultsTest, RequiredTlsEncryptsAndChecksTheServerCertificate)
     db.setProfile(p);
     EXPECT_THROW(db.open(), DbError);
     EXPECT_FALSE(db.isOpen());
+}
+
+// A reconnect inside an action waits reconnect_timeout, not the first connect's long timeout:
+// here the server's address answers the TCP handshake and then says nothing.
+TEST_F(LinkFaultsTest, AReconnectWaitsTheReconnectTimeoutOnly)
+{
+    auto proxy = std::make_unique<LatencyProxy>(schema.profile().host, quint16(schema.profile().port), 0);
+    const quint16 porta = proxy->port();
+    ConnectionProfile p = through(*proxy, 30);
+    p.connectTimeoutSeconds = 30;
+    p.reconnectTimeoutSeconds = 1;
+    Database& db = dm.MyConnection1;
+    db.setProfile(p);
+    db.open();
+    proxy.reset();
+    QTcpServer mudo;  // never accepts: the kernel completes the handshake, nobody greets
+    ASSERT_TRUE(mudo.listen(QHostAddress::LocalHost, porta));
+
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        db.scalar("SELECT 1");
+        FAIL() << "the server is gone";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.connectionLost()) << e.what();
+    }
+    EXPECT_LT(clock.elapsed(), 1000 + 1500);
+    EXPECT_EQ(dm.ContConexao, 1);
 }

@@ -63,6 +63,8 @@ TEST(SettingsTest, BadFilesAndValuesAreRefusedByName)
         {"[main]\nssl=yes\n", "[main] ssl: \"yes\" (use off ou required)"},
         {"[main]\nssl=required\n", "[main] ssl_ca: \"\" (obrigatório com ssl=required)"},
         {"[main]\nssl=required\nssl_ca=nao-existe.pem\n", "[main] ssl_ca: \"nao-existe.pem\" (arquivo não encontrado"},
+        {"[main]\nreconnect_timeout=0\n", "[main] reconnect_timeout: \"0\""},
+        {"[erp]\nssl_verify_host=talvez\n", "[erp] ssl_verify_host: \"talvez\" (use on ou off)"},
         {"isto não é\num arquivo INI\n", "O arquivo de configuração não é um arquivo INI válido"},
         {QByteArray("\x00\x01\xff[[", 5), "O arquivo de configuração não é um arquivo INI válido"},
     };
@@ -106,4 +108,15 @@ TEST(SettingsTest, QuotedPasswordsReadBackAsTyped)
         EXPECT_TRUE(Settings::verifica().isEmpty());
         EXPECT_EQ(Settings::mainProfile().password, senha);
     }
+}
+
+TEST(SettingsTest, ReconnectTimeoutAndHostCheckHaveDefaultsAndCanBeSet)
+{
+    QTemporaryDir dir;
+    Settings::load(escreve(dir, "[main]\n"));
+    EXPECT_EQ(Settings::mainProfile().reconnectTimeoutSeconds, 10);
+    EXPECT_TRUE(Settings::mainProfile().sslVerifyHost);
+    Settings::load(escreve(dir, "[main]\nreconnect_timeout=4\nssl_verify_host=off\n"));
+    EXPECT_EQ(Settings::mainProfile().reconnectTimeoutSeconds, 4);
+    EXPECT_FALSE(Settings::mainProfile().sslVerifyHost);
 }

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "MariaWait.h"
+
+#include <QDeadlineTimer>
+#include <QSqlDriver>
+#include <QSqlError>
+
+typedef struct st_mysql MYSQL;
+
+// Qt SQL driver over MariaDB Connector/C, text protocol only: what Database and the row model
+// use. Every call to the server goes through the non-blocking API, so the waiter decides how
+// the calling thread waits. Connect options (';'-separated, NAME=value):
+//   MYSQL_OPT_CONNECT_TIMEOUT, MYSQL_OPT_READ_TIMEOUT, MYSQL_OPT_WRITE_TIMEOUT  seconds
+//   SSL_CA, SSL_CERT, SSL_KEY                                                   file paths
+//   MYSQL_OPT_SSL_ENFORCE=1              no TLS from the server: refused before the login is sent
+//   MYSQL_OPT_SSL_VERIFY_SERVER_CERT=1   the certificate must name the host connected to
+class MariaDriver : public QSqlDriver {
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "VORTAN_MARIADB";
+    // Makes the driver known to QSqlDatabase under kName; safe to call more than once.
+    static void registerDriver();
+
+    explicit MariaDriver(QObject* parent = nullptr);
+    ~MariaDriver() override;
+
+    bool hasFeature(DriverFeature feature) const override;
+    bool open(const QString& db, const QString& user, const QString& password, const QString& host, int port,
+              const QString& options) override;
+    void close() override;
+    QSqlResult* createResult() const override;
+    QString formatValue(const QSqlField& field, bool trimStrings = false) const override;
+    QString escapeIdentifier(const QString& identifier, IdentifierType type) const override;
+    QVariant handle() const override;
+
+    void setWaiter(MariaWaiter waiter) { m_waiter = std::move(waiter); }
+    // True while a call of this connection waits for the server.
+    bool waiting() const { return m_waiting; }
+    // True while a call of any connection of this thread waits.
+    static bool anyWaiting();
+    // The last call was given up by the user (the waiter answered -1); the link is closed.
+    bool cancelled() const { return m_cancelled; }
+    // The name of the server, for messages: "host:port".
+    QString serverName() const { return m_server; }
+
+    // Runs one non-blocking call to its end: `start()` and `cont(ready)` return the
+    // status Connector/C waits for, 0 when done.
+    template <typename Start, typename Cont>
+    void run(Start start, Cont cont, const QString& what)
+    {
+        int status = start();
+        if (status == 0)
+            return;
+        m_cancelled = false;
+        Waiting mark(*this);
+        while (status != 0)
+            status = cont(waitFor(status, what));
+    }
+
+    MYSQL* mysql() const { return m_mysql; }
+    QSqlError makeError(const QString& text, QSqlError::ErrorType type) const;
+
+private:
+    struct Waiting {
+        explicit Waiting(MariaDriver& d);
+        ~Waiting();
+        MariaDriver& driver;
+    };
+    int waitFor(int status, const QString& what);
+    int giveUp(qintptr socket, int status);
+
+    MYSQL* m_mysql = nullptr;
+    MariaWaiter m_waiter;
+    QString m_server;
+    bool m_waiting = false;
+    bool m_cancelled = false;
+    bool m_abandoned = false;   // the socket was shut mid-call: by the user or the deadline
+    QDeadlineTimer m_deadline;  // the whole connect, TLS and login included
+};
