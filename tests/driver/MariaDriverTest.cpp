@@ -140,7 +140,7 @@ TEST_F(MariaDriverTest, ServerErrorsCarryCodeAndTextAlsoLaterInABatch)
             FAIL() << "the duplicate key must fail";
         } catch (const DbError& e) {
             EXPECT_EQ(e.nativeCode(), 1062);
-            EXPECT_TRUE(e.text().contains("Duplicate entry")) << e.what();
+            EXPECT_TRUE(e.text().startsWith("Registro duplicado")) << e.what();
         }
     }
     try {
