@@ -55,8 +55,6 @@ DbError tlsRefused(const ConnectionProfile& p, const DbError& e)
                    e.nativeCode());
 }
 
-MariaDriver* driverOf(const QSqlDatabase& db) { return qobject_cast<MariaDriver*>(db.driver()); }
-
 DbError errorOf(const QSqlError& e)
 {
     const QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
@@ -155,14 +153,6 @@ void Database::setProfile(const ConnectionProfile& profile)
     db.setPassword(profile.password);
     db.setConnectOptions(connectOptions(profile, profile.connectTimeoutSeconds));
 }
-
-bool Database::waiting() const
-{
-    const MariaDriver* d = driverOf(handle());
-    return d && d->waiting();
-}
-
-bool Database::anyWaiting() { return MariaDriver::anyWaiting(); }
 
 bool Database::isOpen() const { return handle().isOpen(); }
 

@@ -61,11 +61,6 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     quint64 statementCount() const { return m_statements; }
-    // True while a statement or connect of this connection waits for the server.
-    bool waiting() const;
-    // True while any connection of the program waits: timers and background refreshes skip
-    // their turn rather than start a statement in the middle of another.
-    static bool anyWaiting();
     // The connection id the server gave this session (for diagnostics and tests).
     qint64 serverConnectionId();
 

@@ -16,8 +16,6 @@
 #endif
 
 namespace {
-thread_local int t_waiting = 0;
-
 struct Options {
     unsigned connectTimeout = 0;
     unsigned readTimeout = 0;
@@ -73,20 +71,6 @@ void MariaDriver::registerDriver()
 
 MariaDriver::MariaDriver(QObject* parent) : QSqlDriver(parent) {}
 
-MariaDriver::Waiting::Waiting(MariaDriver& d) : driver(d)
-{
-    driver.m_waiting = true;
-    ++t_waiting;
-}
-
-MariaDriver::Waiting::~Waiting()
-{
-    driver.m_waiting = false;
-    --t_waiting;
-}
-
-bool MariaDriver::anyWaiting() { return t_waiting > 0; }
-
 MariaDriver::~MariaDriver() { close(); }
 
 bool MariaDriver::hasFeature(DriverFeature feature) const
@@ -124,7 +108,7 @@ int MariaDriver::giveUp(qintptr socket, int status)
     return status & (MYSQL_WAIT_READ | MYSQL_WAIT_WRITE | MYSQL_WAIT_TIMEOUT);
 }
 
-int MariaDriver::waitFor(int status, const QString& what)
+int MariaDriver::waitFor(int status)
 {
     const qintptr socket = qintptr(mysql_get_socket(m_mysql));
     if (m_abandoned)
@@ -133,7 +117,6 @@ int MariaDriver::waitFor(int status, const QString& what)
     request.socket = socket;
     request.status = status;
     request.timeoutMs = (status & MYSQL_WAIT_TIMEOUT) ? int(mysql_get_timeout_value_ms(m_mysql)) : -1;
-    request.what = what;
     // The library bounds each step of a connect by its own timeout; the whole of it is bounded too.
     bool deadlineFirst = false;
     if (!m_deadline.isForever()) {
@@ -146,11 +129,7 @@ int MariaDriver::waitFor(int status, const QString& what)
             deadlineFirst = true;
         }
     }
-    const int ready = m_waiter ? m_waiter(request) : mariaBlockingWait(request);
-    if (ready < 0) {
-        m_cancelled = true;
-        return giveUp(socket, status);
-    }
+    const int ready = mariaBlockingWait(request);
     if (deadlineFirst && ready == MYSQL_WAIT_TIMEOUT)
         return giveUp(socket, status);
     return ready;
@@ -175,8 +154,7 @@ bool MariaDriver::open(const QString& db, const QString& user, const QString& pa
         setOpenError(true);
         return false;
     }
-    m_server = QStringLiteral("%1:%2").arg(host).arg(port);
-    m_cancelled = m_abandoned = false;
+    m_abandoned = false;
     mysql_optionsv(m_mysql, MYSQL_OPT_NONBLOCK, 0);
     mysql_optionsv(m_mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (o.connectTimeout)
@@ -204,8 +182,7 @@ bool MariaDriver::open(const QString& db, const QString& user, const QString& pa
                                             u.constData(), p.constData(), d.isEmpty() ? nullptr : d.constData(),
                                             port > 0 ? unsigned(port) : 0u, nullptr, CLIENT_MULTI_STATEMENTS);
         },
-        [&](int ready) { return mysql_real_connect_cont(&connected, m_mysql, ready); },
-        QStringLiteral("conexão"));
+        [&](int ready) { return mysql_real_connect_cont(&connected, m_mysql, ready); });
     m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
     if (!connected) {
         setLastError(makeError(QStringLiteral("Unable to connect"), QSqlError::ConnectionError));
@@ -227,7 +204,7 @@ void MariaDriver::close()
             mysql_close(m_mysql);
         } else {
             run([&] { return mysql_close_start(m_mysql); },
-                [&](int ready) { return mysql_close_cont(m_mysql, ready); }, QStringLiteral("encerramento"));
+                [&](int ready) { return mysql_close_cont(m_mysql, ready); });
         }
         m_mysql = nullptr;
     }

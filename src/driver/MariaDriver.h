@@ -34,47 +34,23 @@ public:
     QString escapeIdentifier(const QString& identifier, IdentifierType type) const override;
     QVariant handle() const override;
 
-    void setWaiter(MariaWaiter waiter) { m_waiter = std::move(waiter); }
-    // True while a call of this connection waits for the server.
-    bool waiting() const { return m_waiting; }
-    // True while a call of any connection of this thread waits.
-    static bool anyWaiting();
-    // The last call was given up by the user (the waiter answered -1); the link is closed.
-    bool cancelled() const { return m_cancelled; }
-    // The name of the server, for messages: "host:port".
-    QString serverName() const { return m_server; }
-
     // Runs one non-blocking call to its end: `start()` and `cont(ready)` return the
     // status Connector/C waits for, 0 when done.
     template <typename Start, typename Cont>
-    void run(Start start, Cont cont, const QString& what)
+    void run(Start start, Cont cont)
     {
-        int status = start();
-        if (status == 0)
-            return;
-        m_cancelled = false;
-        Waiting mark(*this);
-        while (status != 0)
-            status = cont(waitFor(status, what));
+        for (int status = start(); status != 0;)
+            status = cont(waitFor(status));
     }
 
     MYSQL* mysql() const { return m_mysql; }
     QSqlError makeError(const QString& text, QSqlError::ErrorType type) const;
 
 private:
-    struct Waiting {
-        explicit Waiting(MariaDriver& d);
-        ~Waiting();
-        MariaDriver& driver;
-    };
-    int waitFor(int status, const QString& what);
+    int waitFor(int status);
     int giveUp(qintptr socket, int status);
 
     MYSQL* m_mysql = nullptr;
-    MariaWaiter m_waiter;
-    QString m_server;
-    bool m_waiting = false;
-    bool m_cancelled = false;
-    bool m_abandoned = false;   // the socket was shut mid-call: by the user or the deadline
+    bool m_abandoned = false;   // the socket was shut mid-call by the deadline
     QDeadlineTimer m_deadline;  // the whole connect, TLS and login included
 };

@@ -88,7 +88,7 @@ bool MariaResult::reset(const QString& query)
     const QByteArray text = query.toUtf8();
     int failed = 0;
     drv->run([&] { return mysql_real_query_start(&failed, m, text.constData(), text.size()); },
-             [&](int ready) { return mysql_real_query_cont(&failed, m, ready); }, QStringLiteral("consulta"));
+             [&](int ready) { return mysql_real_query_cont(&failed, m, ready); });
     if (failed) {
         setLastError(drv->makeError(QStringLiteral("Unable to execute query"), QSqlError::StatementError));
         return false;
@@ -97,7 +97,7 @@ bool MariaResult::reset(const QString& query)
     for (;;) {
         Set s;
         drv->run([&] { return mysql_store_result_start(&s.res, m); },
-                 [&](int ready) { return mysql_store_result_cont(&s.res, m, ready); }, QStringLiteral("resultado"));
+                 [&](int ready) { return mysql_store_result_cont(&s.res, m, ready); });
         if (!s.res && mysql_field_count(m) > 0) {
             setLastError(drv->makeError(QStringLiteral("Unable to store result"), QSqlError::StatementError));
             cleanup();
@@ -125,7 +125,7 @@ bool MariaResult::reset(const QString& query)
             break;
         int next = 0;
         drv->run([&] { return mysql_next_result_start(&next, m); },
-                 [&](int ready) { return mysql_next_result_cont(&next, m, ready); }, QStringLiteral("resultado"));
+                 [&](int ready) { return mysql_next_result_cont(&next, m, ready); });
         if (next > 0) {
             setLastError(drv->makeError(QStringLiteral("Unable to execute query"), QSqlError::StatementError));
             cleanup();

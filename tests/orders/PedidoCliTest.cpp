@@ -459,8 +459,9 @@ TEST_F(PedidoCliTest, RefusalsExitTwoWithTheReasonAndNothingOnStandardOutput)
         {R"({"codigoRep": 7, "Cliente": 4242, "Itens": [{"Codigo": 503, "Quantidade": 1}]})", "Código inválido, veririque!"},
         {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 2.25}]})",
          "Quantidade para este produto não pode ser fracionada, verifique!"},
+        // The server's refusal of a second row, without the name of its index.
         {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}, {"Codigo": 503, "Quantidade": 2}]})",
-         "Erro de item duplicado"},
+         "Erro de item duplicado, um dos items deve estar como bonificado! = Registro duplicado ('7-503-0')"},
         {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Brindes": [{"Codigo": 509, "Quantidade": 1}]})",
          "Não é possível incluir itens que não são da Família de Brindes!"},
         {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Brindes": [{"Codigo": 506, "Quantidade": 0}]})",
@@ -489,9 +490,6 @@ TEST_F(PedidoCliTest, RefusalsExitTwoWithTheReasonAndNothingOnStandardOutput)
          "refused: Desconto não pode ser negativo, verifique!"},
         {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}], "Desconto": 1e20})",
          "refused: Desconto não pode ser maior que o valor dos produtos: "},
-        // The server's refusal of a second row, without the name of its index.
-        {R"({"codigoRep": 7, "Cliente": 1001, "Itens": [{"Codigo": 503, "Quantidade": 1}, {"Codigo": 503, "Quantidade": 2}]})",
-         "Erro de item duplicado, um dos items deve estar como bonificado! = Registro duplicado ('7-503-0')"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.entrada);

@@ -61,22 +61,10 @@ void entering(QWidget* w, Qt::FocusReason reason)
 
 void move(QWidget* from, bool forward)
 {
-    // A date box takes Tab for its own day, month and year: leave it for the next control.
-    if (qobject_cast<QDateTimeEdit*>(from)) {
-        for (QWidget* w = from;;) {
-            w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
-            if (w == from)
-                return;
-            if (w->window() == from->window() && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus) &&
-                !w->focusProxy()) {
-                w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return;
-            }
-        }
-    }
     QKeyEvent tab(QEvent::KeyPress, forward ? Qt::Key_Tab : Qt::Key_Backtab,
                   forward ? Qt::NoModifier : Qt::ShiftModifier);
-    QCoreApplication::sendEvent(from, &tab);
+    // A date box takes Tab for its own day, month and year: its window moves the focus on.
+    QCoreApplication::sendEvent(qobject_cast<QDateTimeEdit*>(from) ? from->window() : from, &tab);
 }
 }  // namespace
 
