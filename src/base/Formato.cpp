@@ -151,6 +151,7 @@ QString FormatFloat(const QString& fullMask, double value, const TFormatSettings
 }
 
 const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
+const QString kMascaraDuasCasas = QStringLiteral("0.00");
 
 QString TextoDinheiro(double valor, const TFormatSettings& fs) { return FormatFloat(kMascaraDinheiro, valor, fs); }
 

@@ -46,6 +46,8 @@ QString DateTimeToStr(const QDateTime& dateTime, const TFormatSettings& fs = For
 // Money shown where no mask of its own is named (totals, balances, values of a grid):
 // "###,###,##0.00", as the follow-up screens and printouts show it.
 extern const QString kMascaraDinheiro;
+// Two decimals without thousands separators: what a typed value or rate box shows, "1234,50".
+extern const QString kMascaraDuasCasas;
 QString TextoDinheiro(double valor, const TFormatSettings& fs = FormatoBR());
 
 // value rounded half away from zero to `decimals` places, as the decimal digits of
