@@ -258,6 +258,35 @@ TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
     }
 }
 
+TEST_F(OrdersTest, WhyThisPriceOfAnItemDoesNotDependOnWhatWasPricedLast)
+{
+    // A final consumer in MG (DIFAL, FCP, ICMS 17): the grid's item explained by a pricer that
+    // has priced nothing yet, as when an order is opened again.
+    ContextoCarregado ctx(db, 1, 1003);
+    EstadoPedido e = estadoPara(cab(1003, "MG", 1));
+    PrecoItem preco(e, sessao, ctx);
+    ItensTemp temp(db, sessao.codigoRep);
+    temp.LimpaTemporarias();
+    EntradaItem entrada(e, sessao, preco, temp, db);
+    temp.CarregaTempItensPedido();
+    MessageRecorder recorder;
+    e.EdCodigoProduto = QStringLiteral("503");
+    ASSERT_TRUE(preco.CarregaProduto(503, false));
+    const double digitado = e.PrecoProduto;
+    e.EdQuantidade = QStringLiteral("2");
+    entrada.EntraEdPorc();
+    ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    ASSERT_EQ(temp.itens().RecordCount(), 1);
+    const double verba = temp.itens().Value(0, QStringLiteral("VERBA")).toDouble();
+
+    PrecoItem reaberto(e, sessao, ctx);
+    const ExplicacaoPreco x = ExplicaPreco(ctx.lookups(), ParametrosItemTemp(reaberto, temp.itens(), 0),
+                                           temp.itens().Value(0, QStringLiteral("VLSubTributaria")).toDouble());
+    EXPECT_NEAR(x.preco, digitado, 1e-9);
+    EXPECT_NEAR(x.verba, verba, 0.001);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+}
+
 TEST_F(OrdersTest, WhyThisPriceShowsPisAndCofinsWithoutIcmsAndTheSubordinateCommission)
 {
     // SC: ICMS 17, so PIS 1,65 and COFINS 7,60 enter as 1,3695 and 6,308.
