@@ -1,6 +1,7 @@
 // The order screen while the server stalls: the window keeps running, the modal wait comes
 // after a second and Cancelar ends the action as a lost connection, leaving nothing half-written
 // and the typed order as it was. The command-line tool gives up within its connect timeout.
+#include "AtualizacaoFundo.h"
 #include "LatencyProxy.h"
 #include "MessageRecorder.h"
 #include "PedidoFixture.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -36,6 +38,8 @@ struct Espera {
     qint64 apareceu = -1;
     qint64 cancelou = -1;
     QString texto;
+    // Runs just before Cancelar, still inside the wait.
+    std::function<void()> antesDeCancelar;
 
     void cancelaDepois(int depoisMs)
     {
@@ -51,6 +55,8 @@ struct Espera {
             QTimer::singleShot(depoisMs, w, [this, w] {
                 cancelou = relogio.elapsed();
                 maiorIntervalo = pulso.maiorIntervalo();
+                if (antesDeCancelar)
+                    antesDeCancelar();
                 QTest::mouseClick(acha<QPushButton>(w, "btnCancelarEspera"), Qt::LeftButton);
             });
         });
@@ -140,6 +146,16 @@ TEST_F(EsperaPedidoTelaTest, GravarPedidoOnAStalledServerIsCancelledWithNothingH
     const QString total = w("EdValorTotal")->text();
     const int pedidos = conta(QStringLiteral("select count(*) from pedido"));
     const int itens = conta(QStringLiteral("select count(*) from itens_pedido"));
+    // The keep-alive ticks every second; while the save waits it asks the background for nothing.
+    AtualizacaoFundo& fundo = tela->atualizacaoFundo();
+    const auto livre = [&] {
+        return !fundo.ocupado(AtualizacaoFundo::Conexao) && !fundo.ocupado(AtualizacaoFundo::Tabelas)
+            && !fundo.ocupado(AtualizacaoFundo::Itens);
+    };
+    ASSERT_TRUE(QTest::qWaitFor(livre));
+    QSignalSpy batidas(tela->findChild<QTimer*>(QStringLiteral("Timer2")), &QTimer::timeout);
+    bool fundoLivre = false;
+    espera.antesDeCancelar = [&] { fundoLivre = livre(); };
     proxy.holdOn("insert into itens_pedido");
     recorder.clear();
 
@@ -154,6 +170,8 @@ TEST_F(EsperaPedidoTelaTest, GravarPedidoOnAStalledServerIsCancelledWithNothingH
     ASSERT_GE(espera.cancelou, 0) << "no modal wait";
     EXPECT_LT(fim - espera.cancelou, 1000);
     EXPECT_EQ(recorder.texts().filter(kPerdida).size(), 1) << recorder.texts().join('|').toStdString();
+    EXPECT_GE(batidas.size(), 1);
+    EXPECT_TRUE(fundoLivre) << "a timer started background work in the middle of the save";
     EXPECT_FALSE(recorder.texts().contains(QString::fromUtf8("Pedido gravado com sucesso!")));
 
     servidorVolta();
