@@ -41,6 +41,10 @@ struct Espera {
     // Runs just before Cancelar, still inside the wait.
     std::function<void()> antesDeCancelar;
 
+    // The longest gap through the wait; with no wait (nothing ran during the action), the
+    // action's whole time.
+    qint64 intervalo() { return cancelou >= 0 ? maiorIntervalo : pulso.maiorIntervalo(); }
+
     void cancelaDepois(int depoisMs)
     {
         relogio.start();
@@ -163,7 +167,7 @@ TEST_F(EsperaPedidoTelaTest, GravarPedidoOnAStalledServerIsCancelledWithNothingH
     espera.cancelaDepois(300);
     QTest::mouseClick(w<QPushButton>("btnGravarPedido"), Qt::LeftButton);
     const qint64 fim = espera.relogio.elapsed();
-    EXPECT_LT(espera.maiorIntervalo, 200) << "the window stopped while waiting";
+    EXPECT_LT(espera.intervalo(), 200) << "the window stopped while waiting";
     EXPECT_GE(espera.apareceu, 900);
     EXPECT_LT(espera.apareceu, 1500);
     EXPECT_EQ(espera.texto, QString::fromUtf8("Aguardando o servidor…\nGravação em itens_pedido"));
@@ -208,7 +212,7 @@ TEST_F(EsperaPedidoTelaTest, TransmittingOnAStalledServerIsCancelledAndNothingIs
     espera.cancelaDepois(300);
     QTest::mouseClick(w<QPushButton>("BitBtn7"), Qt::LeftButton);
     const qint64 fim = espera.relogio.elapsed();
-    EXPECT_LT(espera.maiorIntervalo, 200) << "the window stopped while waiting";
+    EXPECT_LT(espera.intervalo(), 200) << "the window stopped while waiting";
     EXPECT_GE(espera.apareceu, 900);
     EXPECT_LT(espera.apareceu, 1500);
     EXPECT_EQ(espera.texto, QString::fromUtf8("Aguardando o servidor…\nConfirmação da transação"));
@@ -236,7 +240,7 @@ TEST_F(EsperaPedidoTelaTest, OpeningTheOrderScreenOnAStalledServerIsCancelled)
     espera.cancelaDepois(300);
     abreTela();
     const qint64 fim = espera.relogio.elapsed();
-    EXPECT_LT(espera.maiorIntervalo, 200) << "the program stopped while waiting";
+    EXPECT_LT(espera.intervalo(), 200) << "the program stopped while waiting";
     EXPECT_GE(espera.apareceu, 900);
     EXPECT_LT(espera.apareceu, 1500);
     EXPECT_EQ(espera.texto, QString::fromUtf8("Aguardando o servidor…\nExclusão em temp_itens_pedido"));
