@@ -3,9 +3,9 @@
 #include "MariaResult.h"
 
 #include <QSqlDatabase>
-#include <QThread>
 #include <QSqlError>
 #include <QSqlField>
+#include <QThread>
 #include <QVarLengthArray>
 
 #include <mysql.h>

@@ -125,10 +125,11 @@ protected:
         ASSERT_EQ(linhas(), 1);
     }
     int conta(const QString& sql) { return db.scalar(sql).toInt(); }
-    // The wait is over: the event loop takes its turn, the server answers again.
+    // The wait is over: the event loop takes its turn and, a moment later, the link answers
+    // again. What it held of a session the client dropped meanwhile is lost with that session.
     void servidorVolta()
     {
-        QTest::qWait(0);
+        QTest::qWait(200);
         proxy.release();
     }
 
@@ -225,7 +226,9 @@ TEST_F(EsperaPedidoTelaTest, TransmittingOnAStalledServerIsCancelledAndNothingIs
 
     servidorVolta();
     EXPECT_TRUE(QTest::qWaitFor([&] {
-        return conta(QStringLiteral("select count(*) from information_schema.innodb_trx")) == 0;
+        return conta(QStringLiteral("select count(*) from information_schema.innodb_trx t join "
+                                    "information_schema.processlist p on p.id = t.trx_mysql_thread_id "
+                                    "where p.db = database() and p.id <> connection_id()")) == 0;
     })) << "the server keeps the dropped session's transaction";
     EXPECT_EQ(conta(QStringLiteral("select count(*) from pedido where id_representante = 7 and status = 'G'")), 2);
 }

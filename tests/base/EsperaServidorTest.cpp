@@ -66,6 +66,7 @@ TEST_F(EsperaServidorTest, TheWindowRunsWhileAStatementWaitsAndCancelarEndsItAsA
         apareceu = relogio.elapsed();
         texto = acha<QLabel>(w, "LbEspera")->text();
         QTest::keyClicks(&janela, "b");
+        QTest::keyClick(w, Qt::Key_Return);  // typed ahead: cancels nothing
         QTimer::singleShot(1500, [&, w] {
             tempo = acha<QLabel>(w, "LbTempoEspera")->text();
             cancelou = relogio.elapsed();
@@ -97,7 +98,7 @@ TEST_F(EsperaServidorTest, TheWindowRunsWhileAStatementWaitsAndCancelarEndsItAsA
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(dm.ContConexao, 1);
     EXPECT_EQ(db.statementCount(), enviados + 1) << "nothing is sent again";
-    QTest::qWait(0);
+    QTest::qWait(200);
     proxy.release();
     EXPECT_EQ(linhasEm(schema), 0);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 0) << "the next statement reconnects";

@@ -24,11 +24,12 @@ constexpr int kAvisoMs = 1000;
 // wait comes when the action is over, or shows its message.
 bool g_desistiu = false;
 
-// Drops the user's input to every window but the wait dialog, and keeps windows from being
-// closed under the action that waits.
+// Drops the user's input to the windows that were there when the wait began, and keeps them
+// from being closed under the action that waits. A modal window opened since (the wait's own
+// dialog, a message shown meanwhile) takes input as usual.
 class SemEntrada : public QObject {
 public:
-    QPointer<QDialog> dialogo;
+    QPointer<QWidget> modalAntes = QApplication::activeModalWidget();
 
     bool eventFilter(QObject* alvo, QEvent* e) override
     {
@@ -49,23 +50,24 @@ public:
         case QEvent::TabletRelease:
         case QEvent::TabletMove:
         case QEvent::ContextMenu:
-            return !doDialogo(alvo);
+            return !deModalNovo(alvo);
         case QEvent::Close:
-            return e->spontaneous() && !doDialogo(alvo);
+            return e->spontaneous() && !deModalNovo(alvo);
         default:
             return false;
         }
     }
 
 private:
-    bool doDialogo(QObject* alvo) const
+    bool deModalNovo(QObject* alvo) const
     {
-        if (!dialogo)
+        QWidget* topo = QApplication::activeModalWidget();
+        if (!topo || topo == modalAntes)
             return false;
         if (auto* w = qobject_cast<QWidget*>(alvo))
-            return w == dialogo || dialogo->isAncestorOf(w);
+            return w == topo || topo->isAncestorOf(w);
         if (auto* janela = qobject_cast<QWindow*>(alvo))
-            return janela == dialogo->windowHandle();
+            return janela == topo->windowHandle();
         return false;
     }
 };
@@ -86,7 +88,9 @@ QDialog* criaDialogo(const QString& oQue, QLabel*& tempo)
     tempo->setObjectName(QStringLiteral("LbTempoEspera"));
     auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
     cancelar->setObjectName(QStringLiteral("btnCancelarEspera"));
-    cancelar->setDefault(true);
+    // Keys typed ahead must not cancel the action: Esc does, or a click.
+    cancelar->setAutoDefault(false);
+    cancelar->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(texto);
     layout->addWidget(tempo);
     layout->addWidget(cancelar, 0, Qt::AlignHCenter);
@@ -144,7 +148,6 @@ int EsperaServidor(const MariaWaitRequest& pedido)
     QObject::connect(&segundos, &QTimer::timeout, &laco, [&] {
         if (!tempo) {
             dialogo = criaDialogo(pedido.what, tempo);
-            filtro.dialogo = dialogo;
             QObject::connect(dialogo, &QDialog::rejected, &laco, [&] { termina(kMariaWaitCancelled); });
             dialogo->show();
         } else if (!dialogo) {
