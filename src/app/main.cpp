@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     if (!ConfiguracaoAceita(pastaFotos.isEmpty()))
         return 2;
 
-    TPrograma programa(Settings::applicationDir());
+    Programa programa(Settings::applicationDir());
     if (!pastaFotos.isEmpty())
         return TiraFotos(pastaFotos, programa.menu, programa.login, programa.dataModule.MyConnection1,
                          {{QStringLiteral("TFormConsultaProduto"), &programa.consultaProduto},

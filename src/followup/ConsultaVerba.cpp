@@ -47,7 +47,7 @@ bool TConsultaVerba::ConsultaVerbas(Tdme& modulo, int codigoRep, const QDate& in
 
 void TConsultaVerba::GeraExcelVerba(const QString& arquivo) const
 {
-    TPlanilha planilha;
+    Planilha planilha;
     planilha.abre(arquivo);
     const QStringList titulos{QStringLiteral("Data"),    QStringLiteral("NF"),    QStringLiteral("Código"),
                               QStringLiteral("Cliente"), QStringLiteral("Valor"), QStringLiteral("Obs")};

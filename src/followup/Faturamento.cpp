@@ -248,7 +248,7 @@ bool TFaturamento::ImprimeEspelhoNF(bool imprimirDesconto, const QString& logoti
 
 void TFaturamento::GeraExcelFaturamento(const QString& arquivo) const
 {
-    TPlanilha planilha;
+    Planilha planilha;
     planilha.abre(arquivo);
     const QStringList titulos{"DATA", "NF", "SERIE", "CODIGO", "CLIENTE", "Tipo Documento", "Valor Nota", "Desconto"};
     for (int c = 0; c < titulos.size(); ++c)

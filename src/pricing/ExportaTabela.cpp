@@ -140,7 +140,7 @@ void PlanilhaTabela(const QList<QVariantMap>& linhas, const QString& arquivo, QS
                                           "Valor 2", "Valor 3",   "Valor 4",     "IVA ST",     "ST NORMAL",
                                           "% ST NORMAL", "ST SIMPLES", "% ST SIMPLES", "AL. IPI"};
     const QString preco = QStringLiteral("#,##0.00");
-    TPlanilha p;
+    Planilha p;
     p.abre(arquivo);
     for (int c = 0; c < 14; ++c)
         p.texto(1, c + 1, QString::fromUtf8(titulos[c]), true);
