@@ -261,6 +261,8 @@ CREATE TABLE cliente (
     PRIMARY KEY (id),
     UNIQUE KEY ux_cliente_cnpj (cnpj),
     KEY ix_cliente_representante (codigo_representante, razao_social),
+    -- a representative's customers in id order: "his first customer" without sorting them
+    KEY ix_cliente_representante_id (codigo_representante),
     KEY ix_cliente_municipio (id_municipio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 AUTO_INCREMENT=100001;
 
