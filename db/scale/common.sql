@@ -2,7 +2,8 @@
 -- db.sh runs it in the same session before db/scale/order.sql and db/scale/erp.sql.
 SET @reps = CAST(GREATEST(3, ROUND(500 * @escala)) AS SIGNED);
 SET @clientes = CAST(GREATEST(20 * @reps, ROUND(50000 * @escala)) AS SIGNED);
-SET @produtos = CAST(GREATEST(40, ROUND(3000 * @escala)) AS SIGNED);
+-- Head office's product range at any factor: a price list is as long in a small instance.
+SET @produtos = CAST(GREATEST(3000, ROUND(3000 * @escala)) AS SIGNED);
 SET @brindes = CAST(GREATEST(3, ROUND(@produtos / 50)) AS SIGNED);
 SET @venda = @produtos - @brindes;
 SET @pedidos = CAST(GREATEST(@reps, ROUND(200000 * @escala)) AS SIGNED);

@@ -372,7 +372,10 @@ CREATE TABLE tabela (
     PRIMARY KEY (cod),
     UNIQUE KEY ux_tabela_lista_produto (id, codigo_produto),
     KEY ix_tabela_produto (codigo_produto),
-    KEY ix_tabela_sequencia (id, sequenciaTabela)
+    KEY ix_tabela_sequencia (id, sequenciaTabela),
+    -- the product after this one in the list, and the lookup's order: without sorting the list
+    KEY ix_tabela_lista_sequencia (id, sequencia),
+    KEY ix_tabela_lista_tipo (id, tipo, sequencia)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE tabela_RelRep (

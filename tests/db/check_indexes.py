@@ -4,10 +4,11 @@
 Runs the statement files, in order and in one session per database as the client would, on the
 three databases under their real names, and EXPLAINs each statement that reads a table just before
 running it. A statement fails when it reads a table of more than --min-rows rows whole (a full table
-or index scan), or sorts or groups more than --min-sorted rows of one through a temporary table or a
-file sort, unless it is listed in ALLOWED below with the reason its statement cannot do otherwise.
-A representative's share of every table is the same at any scale factor (the representatives scale
-with it), so only --min-rows follows the factor.
+or index scan), or sorts or groups more than --min-sorted rows through a temporary table or a file
+sort, unless it is listed in ALLOWED below with the reason its statement cannot do otherwise.
+A representative's share of a table (about 1,300 of his commissions at head office) and a price
+list (3,000 products) are the same at any scale factor, so only --min-rows follows the factor; the
+default --min-sorted sorts a representative's own rows but not a whole price list.
 
     check_indexes.py [--load FACTOR] [--min-rows N] [--min-sorted N]
 
@@ -30,6 +31,9 @@ DATABASES = [("zovodozavu_", "order"), ("vortan", "erp"), ("caixa", "legacy")]
 ALLOWED = [
     ("zovodozavu_", r"select \* from substituicao_tributaria2", "substituicao_tributaria2",
      "the main data module's dataset is declared on the whole MVA table, without a condition"),
+    ("vortan", r"SELECT a\.\*, c\.produto, .* order by c\.produto", "c",
+     "a whole version of a price list in product-name order, once per report: the name is Produto's, "
+     "so no index of TabelaItens gives that order"),
 ]
 
 
@@ -153,8 +157,8 @@ def check(database, kind, min_rows, min_sorted):
             if any(db == database and re.fullmatch(pattern, " ".join(sql.split())) and t == table
                    for db, pattern, t, _ in ALLOWED):
                 continue
-            what = "reads %s whole (%s, %s rows)" % (table, access, estimate) if whole else \
-                "sorts %s (%s rows): %s" % (table, estimate, extra)
+            what = "reads %s whole (%s, %s rows)" % (table, access, estimate) if whole and int(estimate) > min_rows \
+                else "sorts %s (%s rows): %s" % (table, estimate, extra)
             failures.append("%s: %s %s\n    %s" % (database, name, what, " ".join(sql.split())[:300]))
     print("%s: %d statements, %d explained" % (database, len(todo), len(plans)))
     return failures
@@ -164,7 +168,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--load", metavar="FACTOR")
     parser.add_argument("--min-rows", type=int, default=10000)
-    parser.add_argument("--min-sorted", type=int, default=10000)
+    parser.add_argument("--min-sorted", type=int, default=2000)
     args = parser.parse_args()
     if args.load:
         load(args.load)
