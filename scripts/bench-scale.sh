@@ -12,7 +12,7 @@ BIN="$ROOT/build/bin"
 OUT="$ROOT/build/bench-scale"
 
 # Every benchmark at 0 ms; the gift benchmark's other latency would only repeat its cases.
-args() { [[ "$1" == bench_gifts ]] && echo "--benchmark_filter=/0/" || true; }
+args() { [[ "$1" == bench_gifts ]] && echo "--benchmark_filter=BM_SaldoBrindes/[0-9]+/0/" || true; }
 export VORTAN_BENCH_LATENCY_MS=0 QT_QPA_PLATFORM=offscreen
 
 # --run SUFFIX BENCHMARK...: the benchmarks on the server of VORTAN_TEST_DB_*, outputs to OUT/NAME.SUFFIX.
