@@ -175,6 +175,10 @@ LatencyProxy::LatencyProxy(QString targetHost, quint16 targetPort, int delayMs, 
     auto* server = new Server;
     server->host = std::move(targetHost);
     server->targetPort = targetPort;
+    // VORTAN_BENCH_LATENCY_MS replaces the delay every benchmark chose for itself, so that one run
+    // measures them all at the same latency (scripts/bench-scale.sh: 0 ms, the server's own time).
+    if (mode == Mode::Delay && qEnvironmentVariableIsSet("VORTAN_BENCH_LATENCY_MS"))
+        delayMs = qEnvironmentVariableIntValue("VORTAN_BENCH_LATENCY_MS");
     server->delay = delayMs;
     server->mode = mode;
     server->moveToThread(&m_thread);
