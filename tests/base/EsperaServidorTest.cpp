@@ -132,3 +132,20 @@ TEST_F(EsperaServidorTest, AStatementOnAWaitingConnectionFailsAtOnce)
     EXPECT_EQ(db.scalar("SELECT 3").toInt(), 3);
     EXPECT_TRUE(messages.entries.isEmpty());
 }
+
+// Keys typed while the answer is on its way reach the window once the action is over, in
+// order: a quantity typed right after Enter on a product code keeps its first digits.
+TEST_F(EsperaServidorTest, KeysTypedWhileWaitingReachTheWindowAfterTheAnswer)
+{
+    Database& db = dm.MyConnection1;
+    QString duranteAEspera = QStringLiteral("?");
+    QTimer::singleShot(150, [&] { QTest::keyClicks(&janela, "12"); });
+    QTimer::singleShot(250, [&] {
+        QTest::keyClick(&janela, Qt::Key_S, Qt::ControlModifier);  // a shortcut is not replayed
+        QTest::keyClicks(&janela, "5");
+        duranteAEspera = janela.text();
+    });
+    EXPECT_EQ(db.scalar("SELECT SLEEP(0.5)").toInt(), 0);
+    EXPECT_EQ(duranteAEspera, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return janela.text() == QLatin1String("125"); }, 2000)) << janela.text().toStdString();
+}

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <vector>
 
 namespace {
 constexpr int kAvisoMs = 1000;
@@ -23,6 +25,45 @@ constexpr int kAvisoMs = 1000;
 // a reload) would only wait on the same server again. The event loop's next turn outside a
 // wait comes when the action is over, or shows its message.
 bool g_desistiu = false;
+
+// Keys typed while waiting go to the window once the action is over, as the window system
+// keeps them for a window that does not answer: a quantity typed after Enter on the product
+// code must not lose its first digits. Shortcuts (Ctrl, Alt) are dropped, not replayed.
+struct TeclaAdiante {
+    std::unique_ptr<QEvent> evento;
+    QPointer<QWidget> modal;  // the modal window that was up when it was typed
+};
+std::vector<TeclaAdiante> g_teclas;
+int g_esperas = 0;
+
+bool guardaTecla(QEvent* e)
+{
+    auto* tecla = static_cast<QKeyEvent*>(e);
+    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    g_teclas.push_back({std::unique_ptr<QEvent>(e->clone()), QApplication::activeModalWidget()});
+    return true;
+}
+
+// A message shown since the keys were typed interrupts them: the user must read it first.
+void entregaTeclas()
+{
+    static bool entregando = false;
+    if (entregando || g_esperas > 0)
+        return;
+    entregando = true;
+    while (!g_teclas.empty() && g_esperas == 0) {
+        TeclaAdiante t = std::move(g_teclas.front());
+        g_teclas.erase(g_teclas.begin());
+        if (QApplication::activeModalWidget() != t.modal.data()) {
+            g_teclas.clear();
+            break;
+        }
+        if (QWidget* foco = QApplication::focusWidget())
+            QCoreApplication::sendEvent(foco, t.evento.get());
+    }
+    entregando = false;
+}
 
 // Drops the user's input to the windows that were there when the wait began, and keeps them
 // from being closed under the action that waits. A modal window opened since (the wait's own
@@ -41,6 +82,9 @@ public:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            if (!deModalNovo(alvo) && e->spontaneous())
+                guardaTecla(e);
+            return !deModalNovo(alvo);
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::TouchBegin:
@@ -161,12 +205,17 @@ int EsperaServidor(const MariaWaitRequest& pedido)
     segundos.start(kAvisoMs);
 
     qApp->installEventFilter(&filtro);
+    ++g_esperas;
     laco.exec();
+    --g_esperas;
     qApp->removeEventFilter(&filtro);
     delete dialogo.data();
     if (resultado == kMariaWaitCancelled) {
         g_desistiu = true;
+        g_teclas.clear();
         QTimer::singleShot(0, qApp, [] { g_desistiu = false; });
+    } else if (!g_teclas.empty()) {
+        QTimer::singleShot(0, qApp, entregaTeclas);
     }
     return resultado;
 }

@@ -3,7 +3,8 @@
 #include "MariaWait.h"
 
 // How the GUI thread waits for the server: the event loop runs, so the windows repaint and
-// timers fire, while the user's input is dropped. After a second a modal "Aguardando o
+// timers fire, while the user's clicks are dropped and the keys typed are kept for the
+// window until the action is over. After a second a modal "Aguardando o
 // servidor…" (objectName "EsperaServidor") names what is waited for and the seconds gone,
 // with "Cancelar" (`btnCancelarEspera`), which ends the wait as a lost connection.
 int EsperaServidor(const MariaWaitRequest& pedido);
