@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 // Client error codes and server codes that mean the session is gone.
@@ -379,6 +380,20 @@ QString Database::bind(const QString& sql, const SqlParams& params) const
     return out;
 }
 
+namespace {
+const QString kTransacaoDesfeita = QStringLiteral("A conexão com o servidor foi perdida; a transação foi desfeita. ");
+
+// A COMMIT whose answer was lost may have been carried out: saying it was undone would invite
+// the user to save the same thing twice.
+QString perdaDaConexao(const QString& statement, bool inTransaction)
+{
+    if (statement == QLatin1String("COMMIT"))
+        return QStringLiteral("A conexão com o servidor foi perdida na confirmação da transação; não foi possível "
+                              "saber se ela foi gravada. Confira antes de repetir. ");
+    return inTransaction ? kTransacaoDesfeita : QStringLiteral("A conexão com o servidor foi perdida. ");
+}
+}  // namespace
+
 QSqlQuery Database::run(const QString& text)
 {
     MariaDriver* driver = driverOf(handle());
@@ -408,10 +423,7 @@ QSqlQuery Database::run(const QString& text)
         m_linkDown = true;
         if (connectionLost)
             connectionLost(false);
-        throw DbError(QStringLiteral("A conexão com o servidor foi perdida%1 ")
-                          .arg(wasInTransaction ? QStringLiteral("; a transação foi desfeita.") : QStringLiteral("."))
-                          + failure.text(),
-                      failure.nativeCode());
+        throw DbError(perdaDaConexao(text, wasInTransaction) + failure.text(), failure.nativeCode());
     }
     const int timeout = std::min(m_profile.readTimeoutSeconds, m_profile.writeTimeoutSeconds);
     if (clock.elapsed() >= qint64(timeout) * 1000) {
@@ -438,9 +450,7 @@ QSqlQuery Database::run(const QString& text)
     // Re-running only the last statement of a transaction would commit half of it:
     // the server rolled the transaction back with the session, so it fails as a whole.
     if (wasInTransaction)
-        throw DbError(QStringLiteral("A conexão com o servidor foi perdida; a transação foi desfeita. ")
-                          + failure.text(),
-                      failure.nativeCode());
+        throw DbError(perdaDaConexao(text, true) + failure.text(), failure.nativeCode());
     QSqlQuery again(handle());
     ++m_statements;
     if (!again.exec(text))
@@ -525,14 +535,16 @@ void Transaction::commit(const QString& prova, const SqlParams& params)
     } catch (const DbError& e) {
         if (!e.connectionLost())
             throw;
-        bool feito = false;
+        std::optional<bool> feito;
         try {
             feito = m_db.scalar(prova, params).toInt() > 0;
         } catch (const DbError&) {
-            // Still no answer: the outcome stays unknown and the loss is reported.
+            // Still no answer: the outcome stays unknown and the loss is reported as such.
         }
         if (!feito)
             throw;
+        if (!*feito)
+            throw DbError(kTransacaoDesfeita.trimmed(), e.nativeCode());
         m_done = true;
     }
 }

@@ -25,6 +25,10 @@
 #include <QTest>
 
 namespace {
+// A COMMIT cut off may have been carried out: the message says the outcome is unknown.
+const QString kConfirmacaoPerdida =
+    QString::fromUtf8("A conexão com o servidor foi perdida na confirmação da transação; não foi possível saber se ela "
+                      "foi gravada. Confira antes de repetir. Espera pelo servidor cancelada pelo usuário.");
 const QString kPerdida = QString::fromUtf8("A conexão com o servidor foi perdida; a transação foi desfeita. "
                                            "Espera pelo servidor cancelada pelo usuário.");
 
@@ -219,7 +223,7 @@ TEST_F(EsperaPedidoTelaTest, TransmittingOnAStalledServerIsCancelledAndNothingIs
     EXPECT_EQ(espera.texto, QString::fromUtf8("Aguardando o servidor…\nConfirmação da transação"));
     ASSERT_GE(espera.cancelou, 0) << "no modal wait";
     EXPECT_LT(fim - espera.cancelou, 1000);
-    EXPECT_TRUE(recorder.texts().contains(QString::fromUtf8("Erro Função EnviarPedidos: ") + kPerdida))
+    EXPECT_TRUE(recorder.texts().contains(QString::fromUtf8("Erro Função EnviarPedidos: ") + kConfirmacaoPerdida))
         << recorder.texts().join('|').toStdString();
     EXPECT_FALSE(recorder.texts().contains(QString::fromUtf8("Registro enviado com sucesso!")));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -90,3 +90,23 @@ TEST_F(ConnectionLossTest, LossInsideATransactionCommitsNothing)
     EXPECT_EQ(killer.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 0) << "the connection is usable again";
 }
+
+// A COMMIT cut off is settled by the statement that proves it: not found, it was undone (the
+// order tests cover the found case, the server wait tests the unanswerable one).
+TEST_F(ConnectionLossTest, ACommitCutOffWhoseProofFindsNothingWasUndone)
+{
+    Database& db = dm.MyConnection1;
+    const QString prova = QStringLiteral("SELECT COUNT(*) FROM t WHERE id = :i");
+    {
+        Transaction tx(db);
+        db.execute("INSERT INTO t VALUES (1)");
+        killMain();
+        try {
+            tx.commit(prova, {{"i", 1}});
+            FAIL() << "the session and its insert are gone";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8("A conexão com o servidor foi perdida; a transação foi desfeita."));
+        }
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+}
