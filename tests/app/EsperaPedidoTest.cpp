@@ -210,6 +210,9 @@ TEST_F(EsperaPedidoTelaTest, TransmittingOnAStalledServerIsCancelledAndNothingIs
         "(7002, 1001, 'G', 7, 50, 0, 50, 1, 2, 0, 1.5, 3, '2026-03-11')"));
     abreTela();
     w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet1"));
+    const QString salvos = QStringLiteral("select count(*) from pedido where id_representante = 7 and status = 'G'");
+    const int antes = conta(salvos);
+    ASSERT_GE(antes, 2);
     proxy.holdOn("COMMIT");
     recorder.clear();
 
@@ -234,7 +237,7 @@ TEST_F(EsperaPedidoTelaTest, TransmittingOnAStalledServerIsCancelledAndNothingIs
                                     "information_schema.processlist p on p.id = t.trx_mysql_thread_id "
                                     "where p.db = database() and p.id <> connection_id()")) == 0;
     })) << "the server keeps the dropped session's transaction";
-    EXPECT_EQ(conta(QStringLiteral("select count(*) from pedido where id_representante = 7 and status = 'G'")), 2);
+    EXPECT_EQ(conta(salvos), antes);
 }
 
 TEST_F(EsperaPedidoTelaTest, OpeningTheOrderScreenOnAStalledServerIsCancelled)
