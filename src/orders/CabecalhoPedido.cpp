@@ -401,10 +401,10 @@ bool CabecalhoPedido::ValidaPedidosFreteContaCliente(qint64 cliente, int frete)
         m_e.RetValidaPedidosFreteContaCliente = true;
         return true;
     }
-    if (MostraDados)
-        MostraDados();
     m_e.foco = QStringLiteral("DbTabeladePrecos");
-    Mensagem(QString::fromUtf8("Não é possível a digitação de pedido com condição \"Frete Conta Cliete\" diferente do "
-                               "pedido já digitado. Mude o campo \"Frete Conta Cliente\""));
+    Recusa(m_e,
+           QString::fromUtf8("Não é possível a digitação de pedido com condição \"Frete Conta Cliete\" diferente do "
+                             "pedido já digitado. Mude o campo \"Frete Conta Cliente\""),
+           PaginaPedido::Dados);
     return false;
 }

@@ -10,6 +10,9 @@
 inline constexpr char kStatusGravado = 'G';
 inline constexpr char kStatusEnviado = 'E';
 
+// A page of the order screen a step asks to show.
+enum class PaginaPedido { Atual, Dados, Itens };
+
 // The order screen's state between events, widget-free: the screen copies its boxes in
 // before an operation and shows what the operation left (boxes, `foco`) afterwards.
 // Box fields carry their control's name and hold its text or check state.
@@ -153,6 +156,8 @@ struct EstadoPedido {
 
     // The control an operation asks to focus; the screen takes it and clears it.
     QString foco;
+    // The page an operation asks to show, for the outcome of the step.
+    PaginaPedido pagina = PaginaPedido::Atual;
 
     qint64 cliente() const { return EdCodigo.trimmed().toLongLong(); }
     qint64 produto() const { return EdCodigoProduto.trimmed().toLongLong(); }
@@ -166,6 +171,17 @@ TVerificacao ValidaClienteDigitado(const EstadoPedido& e);
 
 // Shows a refused check's message and asks for its control's focus; true when it passed.
 bool passa(const TVerificacao& v, EstadoPedido& e);
+// Shows a refusal whose place is on another page, and asks for that page.
+void Recusa(EstadoPedido& e, const QString& mensagem, PaginaPedido pagina);
+
+// What a step of the order left: done, or refused with the message it showed (empty when it
+// showed none); the box to focus and the page to show either way.
+struct Desfecho {
+    bool feito = true;
+    QString mensagem;
+    QString foco;
+    PaginaPedido pagina = PaginaPedido::Atual;
+};
 
 // The header's options as every price of the order takes them: freight paid by the customer,
 // bonus order, promoter cost exemption.

@@ -51,11 +51,11 @@ QStringList texto(const QList<QVariantList>& linhas)
     return out;
 }
 
-class EdicaoTest : public OrdersTest {
+class EdicaoTest : public PedidoFixture {
 public:
     static void SetUpTestSuite()
     {
-        OrdersTest::SetUpTestSuite();
+        PedidoFixture::SetUpTestSuite();
         s_db->run(QString::fromUtf8(kProduto510) + u';' + QString::fromUtf8(kTroca1201) +
                   QStringLiteral(";INSERT INTO representante (id, nome) VALUES (7, 'Representante 7');"));
     }
@@ -63,7 +63,7 @@ public:
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         limpa();
         outra.setProfile(s_db->profile());
         outra.open();
@@ -78,7 +78,7 @@ protected:
             db.execute(QStringLiteral("delete from %1 where id_pedido in (select id from pedido where id_cliente = 1001)")
                            .arg(QString::fromLatin1(t)));
         db.execute(QStringLiteral("delete from pedido where id_cliente = 1001"));
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     void limpa()
     {
@@ -161,9 +161,10 @@ protected:
         outra.execute(QStringLiteral("update pedido set status = 'E' where id = :i"), {{"i", id}});
     }
 
-    EstadoPedido e;
-    CabecalhoPedido cab{e, sessao, db};
-    ItensTemp temp{db, 7};
+    PedidoEmDigitacao digitacao{db, sessao};
+    EstadoPedido& e = digitacao.estado();
+    CabecalhoPedido& cab = digitacao.cabecalho();
+    ItensTemp& temp = digitacao.itens();
     EdicaoPedido edicao{e, sessao, cab, temp, db};
     std::function<void(int)>& AntesDoPasso = edicao.AntesDoPasso;
     Database outra{QStringLiteral("edicao-outra")};
@@ -605,18 +606,15 @@ protected:
     // The pieces of the order screen over the customer's list, once the connection is open.
     struct Tela {
         Tela(IdaEVoltaTest& t)
-            : ctx(t.db, 1, 1007), preco(t.e, t.sessao, ctx), entrada(t.e, t.sessao, preco, t.temp, t.db),
-              totais(t.e, t.sessao, preco, t.temp, t.db), bt(t.e, t.sessao, preco, t.db),
-              gravacao(t.e, t.sessao, t.cab, t.temp, totais, t.db)
+            : preco(t.digitacao.preco()), entrada(t.digitacao.entrada()), totais(t.digitacao.totais()),
+              bt(t.digitacao.brindesTrocas()), gravacao(t.digitacao.gravacao())
         {
-            entrada.Totais = &totais;
         }
-        ContextoCarregado ctx;
-        PrecoItem preco;
-        EntradaItem entrada;
-        TotaisPedido totais;
-        BrindesTrocas bt;
-        GravacaoPedido gravacao;
+        PrecoItem& preco;
+        EntradaItem& entrada;
+        TotaisPedido& totais;
+        BrindesTrocas& bt;
+        GravacaoPedido& gravacao;
     };
     void digita(Tela& t, qint64 codigo, const char* quantidade, int nivel, const char* valor = nullptr)
     {

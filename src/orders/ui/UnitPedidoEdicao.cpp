@@ -39,12 +39,12 @@ void TFormPedido::EditaPedido(qint64 id, const QString& status)
         mostraCabecalho();
         BloqueiaCabecalho();
         preparaContexto();
-        m_totais->SomaItens();
-        m_totais->RecalculaPedido();
+        m_pedido.totais().SomaItens();
+        m_pedido.totais().RecalculaPedido();
         mostraItem();
         brindesTrocas([this] {
-            m_brindes->AtualizaBonificadoPorBrindes();
-            m_brindes->CarregaTempTroca();
+            m_pedido.brindesTrocas().AtualizaBonificadoPorBrindes();
+            m_pedido.brindesTrocas().CarregaTempTroca();
         });
         // The saved order is gone: the list's totals leave it out.
         CalculaTotaisPedidos();
