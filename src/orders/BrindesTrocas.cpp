@@ -122,41 +122,29 @@ bool BrindesTrocas::CarregaBrinde()
 
 double BrindesTrocas::CalculaPrecoBrinde(const TabelaPrecoRow& row, const QString& estado)
 {
-    ContextoPedido& ctx = m_preco.contexto();
-    const qint64 cliente = m_e.cliente();
-    const bool ttd = row.UsaTTD == 1 && EstadoComBeneficioTTD(estado);
-    m_e.UsaTTD = ttd;
-    m_e.CustoProduto = ttd ? row.CustoTTD01 : row.custo;
-    m_e.AlIcms = m_preco.RetAlIcms(TFilial::tfMatriz, m_e.EdEstado);
-    m_e.PorcClienteAcrescimoTabela = ctx.porcAcrescimo(cliente);
-    m_e.Versao = row.versao;
-    m_e.ClassificacaoFiscal = row.classificacaoFiscalNumero();
-    m_e.AlIcmsUfDest = 0;
-
-    CalculaPrecoVendaParams p;
-    p.IdProduto = row.codigo_produto;
-    p.IdCliente = cliente;
-    p.idVersaoTabela = row.versao;
-    p.ClassficacaoFiscal = m_e.ClassificacaoFiscal;
-    p.rCusto = m_e.CustoProduto;
-    p.rAlIcms = m_e.AlIcms;
-    p.rAlIpi = row.ipi;
-    p.rAlFrete = row.frete;
-    p.TipoFrete = TTipoFreteContaCliente::tfccSim;
-    p.ManterPorcFrete = 0;
-    p.PDescontoFrete = m_preco.RetPorcDescontoFrete(cliente);
-    p.PorcClienteAcrescimoTabela = m_e.PorcClienteAcrescimoTabela;
-    p.PedidoBonif = TPedBonificadoOuBrindes::tpbobSim;
-    p.IsentaCustoPromotor = TIsentaCustoPromotor::ticpNao;
-    p.Tributacao = ctx.tributacao(cliente);
-    p.ClienteCodicaoEspecialTributacao = ctx.condicaoEspecial(cliente);
-    p.LiberaCalculoVerba = m_preco.RetLiberaCalculoVerba(row.codigo_produto, m_e.CodigoTabela);
-    p.Filial = TFilial::tfMatriz;
-    p.TipoMovimento = TTipoMovimento::tmSaida;
+    // One unit as a bonus item, freight paid by the customer whatever the header shows.
+    OpcoesPreco o = m_preco.OpcoesPedido(TFilial::tfMatriz, row.codigo_produto, m_e.CodigoTabela);
+    o.EstadoPedido = estado;
+    o.TipoFrete = TTipoFreteContaCliente::tfccSim;
+    o.ManterPorcFrete = 0;
+    o.PedidoBonif = TPedBonificadoOuBrindes::tpbobSim;
+    o.IsentaCustoPromotor = TIsentaCustoPromotor::ticpNao;
+    o.Filial = TFilial::tfMatriz;
+    o.PorcJuros = 0;
+    o.PorcPromotor = 0;
+    o.PorcComissaoSubordinada = 0;
+    // A gift carries only its cost, IPI and freight.
+    TabelaPrecoRow brinde = row;
+    brinde.c[0] = brinde.l[0] = brinde.custofixo = brinde.pis = brinde.cofins = brinde.ir = brinde.csll = 0;
+    CalculaPrecoVendaParams p = ParametrosNivel(brinde, 1, o);
     p.Quantidade = 1;
-    p.BuscaAjusteConsumidorFinal = TBuscaAjusteConsumidorFinal::tbacfSim;
-    p.TipoSistema = TTipoSistema::tsForcaVendas;
-    p.UsaTTD = ttd;
+    m_e.UsaTTD = p.UsaTTD;
+    m_e.CustoProduto = p.rCusto;
+    m_e.AlIcms = p.rAlIcms;
+    m_e.PorcClienteAcrescimoTabela = p.PorcClienteAcrescimoTabela;
+    m_e.Versao = row.versao;
+    m_e.ClassificacaoFiscal = p.ClassficacaoFiscal;
+    m_e.AlIcmsUfDest = 0;
     const CalculaPrecoVendaResult r = m_calculo.CalculaPrecoVenda(p);
     GuardaPreco(m_e, r);
     return r.Resultado;

@@ -18,7 +18,6 @@ const QString kSqlNiveis = QStringLiteral(
 // The first row of the product by its key, active or not.
 const QString kSqlLiberaVerba = QStringLiteral(
     "SELECT a.libera_calculo_verba FROM tabela a WHERE a.id = :t AND a.codigo_produto = :i ORDER BY a.cod LIMIT 1");
-const QString kSqlMva = QStringLiteral("select * from substituicao_tributaria2 where codigo = :i and uf = :u");
 const QString kSqlCliente = QStringLiteral("select * from cliente where id = :i");
 const QString kSqlTributacao = QStringLiteral(
     "SELECT a.id, (CASE WHEN tributacao = 1 THEN 1 ELSE 2 END)AS tributacao FROM cliente a WHERE a.id = :x ");
@@ -76,8 +75,8 @@ int ContextoDireto::liberaCalculoVerba(int tabela, qint64 produto)
 
 double ContextoDireto::mvaProduto(qint64 produto, const QString& uf)
 {
-    QSqlQuery q = m_db.query(kSqlMva, {{"i", produto}, {"u", uf}});
-    return q.next() ? q.value("MVA").toDouble() : 0;
+    const QList<double> mva = MvasProduto(m_db, produto, uf);
+    return mva.isEmpty() ? 0 : mva.first();
 }
 
 double ContextoDireto::porcAcrescimo(qint64 cliente)

@@ -93,29 +93,26 @@ ExplicacaoPreco ExplicaPreco(PricingLookups& lookups, const CalculaPrecoVendaPar
 CalculaPrecoVendaParams ParametrosItemTemp(PrecoItem& preco, const DataSet& itens, int registro)
 {
     auto d = [&](const char* campo) { return itens.Value(registro, QString::fromLatin1(campo)).toDouble(); };
-    CalculaPrecoVendaParams p = preco.ultimosParametros();
     const qint64 produto = itens.Value(registro, QStringLiteral("CODIGO")).toLongLong();
     const int tabela = itens.Value(registro, QStringLiteral("CODIGO_TABELA")).toInt();
     const QList<TabelaPrecoRow> rows = preco.contexto().linhasAtivas(tabela, produto);
     const int nivel = qBound(1, itens.Value(registro, QStringLiteral("CODIGO_ITEM_TABELA")).toInt(), 4);
-    p.IdProduto = produto;
-    p.ClassficacaoFiscal = itens.Value(registro, QStringLiteral("Classificao_Fiscal")).toInt();
-    p.rCusto = d("CUSTO");
-    p.rComissao = rows.size() == 1 ? rows.first().c[nivel - 1] : d("P_COMISSAO");
-    p.rLucro = rows.size() == 1 ? rows.first().l[nivel - 1] : d("P_LUCRO");
+    TabelaPrecoRow row = LinhaItemTemp(itens, registro, preco.ultimosParametros().idVersaoTabela);
+    // The list's row when it is still there: a bonus item stores no commission or profit.
     if (rows.size() == 1) {
-        p.idVersaoTabela = rows.first().versao;
-        p.rAlPis = rows.first().pis;
-        p.rAlCofins = rows.first().cofins;
-        p.rIR = rows.first().ir;
-        p.rCsll = rows.first().csll;
+        const TabelaPrecoRow& lista = rows.first();
+        row.c[0] = lista.c[nivel - 1];
+        row.l[0] = lista.l[nivel - 1];
+        row.versao = lista.versao;
+        row.pis = lista.pis;
+        row.cofins = lista.cofins;
+        row.ir = lista.ir;
+        row.csll = lista.csll;
     }
-    p.rCustoFixo = d("CUSTO_FIXO");
-    p.rAlIpi = d("IPI");
-    p.rAlFrete = d("FRETE");
+    // The order's side as it is now, not that of whatever product was priced last.
+    CalculaPrecoVendaParams p = ParametrosNivel(row, 1, preco.OpcoesPedido(TFilial::tfMatriz, produto, tabela));
     p.pCPromotor = d("PROMOTOR");
     p.UsaTTD = itens.Value(registro, QStringLiteral("UsaTTD")).toInt() == 1;
-    p.LiberaCalculoVerba = preco.RetLiberaCalculoVerba(produto, tabela);
     const double quantidade = d("QUANTIDADE");
     p.Quantidade = quantidade;
     p.ValorLiquidoDigitado = d("VALOR") - (quantidade != 0 ? d("DESCONTO") / quantidade : 0);

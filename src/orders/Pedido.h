@@ -185,6 +185,6 @@ struct Desfecho {
 
 // The header's options as every price of the order takes them: freight paid by the customer,
 // bonus order, promoter cost exemption.
-void OpcoesCabecalho(const EstadoPedido& e, CalculaPrecoVendaParams& p);
+void OpcoesCabecalho(const EstadoPedido& e, OpcoesPreco& p);
 // Keeps what a price calculation found (price, rates, allowance) in the order's state.
 void GuardaPreco(EstadoPedido& e, const CalculaPrecoVendaResult& r);

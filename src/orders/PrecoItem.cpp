@@ -1,11 +1,35 @@
 #include "PrecoItem.h"
 
+#include "DataSet.h"
 #include "Database.h"
 #include "Formato.h"
 #include "Messages.h"
 #include "Session.h"
 
 #include <cmath>
+
+TabelaPrecoRow LinhaItemTemp(const DataSet& itens, int registro, int versao)
+{
+    auto d = [&](const char* campo) { return itens.Value(registro, QString::fromLatin1(campo)).toDouble(); };
+    TabelaPrecoRow row;
+    row.codigo_produto = itens.Value(registro, QStringLiteral("CODIGO")).toLongLong();
+    row.versao = versao;
+    row.classificacao_fiscal = itens.Value(registro, QStringLiteral("Classificao_Fiscal")).toString();
+    row.UsaTTD = itens.Value(registro, QStringLiteral("UsaTTD")).toInt();
+    row.custo = row.CustoTTD01 = d("CUSTO");
+    row.c[0] = d("P_COMISSAO");
+    row.l[0] = d("P_LUCRO");
+    row.custofixo = d("CUSTO_FIXO");
+    row.icms = d("ICMS");
+    row.pis = d("PIS");
+    row.cofins = d("COFINS");
+    row.ipi = d("IPI");
+    row.ir = d("IR");
+    row.csll = d("CSLL");
+    row.frete = d("FRETE");
+    row.libera_calculo_verba = itens.Value(registro, QStringLiteral("LIBERTA_CALCULO_VERBA")).toInt();
+    return row;
+}
 
 PrecoItem::PrecoItem(EstadoPedido& estado, const Sessao& sessao, ContextoPedido& contexto)
     : m_e(estado), m_s(sessao), m_ctx(contexto), m_preco(contexto.lookups()), m_st(contexto.lookups())
@@ -54,62 +78,28 @@ bool PrecoItem::CarregaPrecoProduto(int tabela, qint64 produto, bool mantemPreco
     m_e.rComissao = QStringLiteral("c%1").arg(nivel);
     m_e.rLucro = QStringLiteral("l%1").arg(nivel);
 
-    CalculaPrecoVendaParams p;
-    OpcoesCabecalho(m_e, p);
     const TFilial filial = m_e.RbMatriz ? TFilial::tfMatriz : TFilial::tfNenhum;
-    p.ValorLiquidoDigitado = NumeroCaixa(m_e.EdValor);
-    p.Quantidade = NumeroCaixa(m_e.EdQuantidade);
-
-    m_e.AlIcms = row.icms;
     m_e.AlPis = row.pis;
     m_e.AlCofins = row.cofins;
     m_e.AlIr = row.ir;
     m_e.AlCsll = row.csll;
     m_e.Versao = row.versao;
-    p.PorcJuros = m_e.DbJuros;
-    m_e.AlIcms = RetAlIcms(filial, m_e.EdEstado);
+    m_e.AlIcms = row.icms;
     m_e.idRecTabela = row.cod;
-    const qint64 cliente = m_e.cliente();
-    m_e.PorcClienteAcrescimoTabela = m_ctx.porcAcrescimo(cliente);
-
-    m_e.UsaTTD = row.UsaTTD == 1 && EstadoComBeneficioTTD(estado);
-    m_e.CustoProduto = m_e.UsaTTD ? row.CustoTTD01 : row.custo;
-    m_e.Lttd = m_e.UsaTTD ? QStringLiteral("Produto: Beneficio TTD") : QStringLiteral("Produto");
-    m_e.PorcPromotor = row.ProdutoIsentaCustoPromotor == 1 ? 0 : m_s.PorcPromotor;
-    m_e.ClassificacaoFiscal = row.classificacaoFiscalNumero();
-
-    p.IdProduto = produto;
-    p.IdCliente = cliente;
-    p.idVersaoTabela = row.versao;
-    p.ClassficacaoFiscal = m_e.ClassificacaoFiscal;
-    p.rCusto = m_e.CustoProduto;
-    p.rComissao = row.c[nivel - 1];
-    p.rLucro = row.l[nivel - 1];
-    p.rCustoFixo = row.custofixo;
-    p.rAlIcms = m_e.AlIcms;
-    p.rAlPis = row.pis;
-    p.rAlCofins = row.cofins;
-    p.rAlIpi = row.ipi;
-    p.rIR = row.ir;
-    p.rCsll = row.csll;
-    p.rAlFrete = row.frete;
-    p.PDescontoFrete = RetPorcDescontoFrete(cliente);
-    p.pCPromotor = m_e.PorcPromotor;
-    p.rPorcComissaoSubordinada = m_s.PorcComissaoSubordinada;
-    p.PorcClienteAcrescimoTabela = m_e.PorcClienteAcrescimoTabela;
-    p.Tributacao = m_ctx.tributacao(cliente);
-    p.ClienteCodicaoEspecialTributacao = m_ctx.condicaoEspecial(cliente);
-    p.Filial = filial;
-    p.TipoMovimento = TTipoMovimento::tmSaida;
-    p.IDCfo = 0;
-    p.LiberaCalculoVerba = RetLiberaCalculoVerba(produto, tabela);
+    OpcoesPreco o = OpcoesPedido(filial, produto, tabela);
+    o.EstadoPedido = estado;
+    CalculaPrecoVendaParams p = ParametrosNivel(row, nivel, o);
+    p.ValorLiquidoDigitado = NumeroCaixa(m_e.EdValor);
+    p.Quantidade = NumeroCaixa(m_e.EdQuantidade);
     p.ValorST = m_e.ValorSt;
     p.PorcDescontoBoleto = m_e.EdPorcDescBoleto;
-    p.BuscaAjusteConsumidorFinal = TBuscaAjusteConsumidorFinal::tbacfSim;
-    p.TipoSistema = TTipoSistema::tsForcaVendas;
-    p.Projeto = TProjeto2019::tp2019Nao;
-    p.IsencaCalculoVerba = TIsencaCalculoVerba::ticvNao;
-    p.UsaTTD = m_e.UsaTTD;
+    m_e.AlIcms = p.rAlIcms;
+    m_e.PorcClienteAcrescimoTabela = p.PorcClienteAcrescimoTabela;
+    m_e.UsaTTD = p.UsaTTD;
+    m_e.CustoProduto = p.rCusto;
+    m_e.Lttd = m_e.UsaTTD ? QStringLiteral("Produto: Beneficio TTD") : QStringLiteral("Produto");
+    m_e.PorcPromotor = p.pCPromotor;
+    m_e.ClassificacaoFiscal = p.ClassficacaoFiscal;
     m_ultimos = p;
 
     const CalculaPrecoVendaResult r = m_preco.CalculaPrecoVenda(p);
@@ -155,6 +145,26 @@ double PrecoItem::RetValorStItem(const QString& origem, const QString& destino, 
     p.TipoMovimento = m_e.TipoMovimento;
     const CalculoStUnicaResult r = m_st.CalculoStUnica(p);
     return r.Resultado ? r.ValorSt : 0;
+}
+
+OpcoesPreco PrecoItem::OpcoesPedido(TFilial filialIcms, qint64 produto, int tabela)
+{
+    OpcoesPreco o;
+    OpcoesCabecalho(m_e, o);
+    o.Filial = m_e.RbMatriz ? TFilial::tfMatriz : TFilial::tfNenhum;
+    o.PorcJuros = m_e.DbJuros;
+    o.AlIcms = RetAlIcms(filialIcms, m_e.EdEstado);
+    const qint64 cliente = m_e.cliente();
+    o.IdCliente = cliente;
+    o.EstadoPedido = m_e.EdEstado.toUpper();
+    o.PorcClienteAcrescimoTabela = m_ctx.porcAcrescimo(cliente);
+    o.PDescontoFrete = RetPorcDescontoFrete(cliente);
+    o.PorcPromotor = m_s.PorcPromotor;
+    o.PorcComissaoSubordinada = m_s.PorcComissaoSubordinada;
+    o.Tributacao = m_ctx.tributacao(cliente);
+    o.ClienteCodicaoEspecialTributacao = m_ctx.condicaoEspecial(cliente);
+    o.LiberaCalculoVerba = RetLiberaCalculoVerba(produto, tabela);
+    return o;
 }
 
 TLiberaCalculoVerbaProduto PrecoItem::RetLiberaCalculoVerba(qint64 produto, int tabela)

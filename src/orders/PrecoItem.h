@@ -4,7 +4,12 @@
 #include "Pedido.h"
 #include "UnitCalculoST.h"
 
+class DataSet;
 struct Sessao;
+
+// A working item as the price-list row it was priced from: its stored cost and rates at
+// level 1, in the list's `versao`. The promoter cost is stored with the item, not in the row.
+TabelaPrecoRow LinhaItemTemp(const DataSet& itens, int registro, int versao);
 
 // Prices the product being typed on the items page for the chosen level, from the order's
 // context, and leaves the result in the screen state (boxes, rates, allowance).
@@ -29,6 +34,10 @@ public:
     double RetValorStItem(const QString& origem, const QString& destino, qint64 cliente, qint64 produto, double valor);
     TLiberaCalculoVerbaProduto RetLiberaCalculoVerba(qint64 produto, int tabela);
     double RetPorcDescontoFrete(qint64 cliente);
+
+    // The order's side of a price of `produto`: the header's options, the customer's context
+    // and the interstate rate (from `filialIcms`, aborting silently without one).
+    OpcoesPreco OpcoesPedido(TFilial filialIcms, qint64 produto, int tabela);
 
     // The inputs of the last calculation, for explaining a price.
     const CalculaPrecoVendaParams& ultimosParametros() const { return m_ultimos; }

@@ -212,45 +212,19 @@ void TotaisPedido::gravaDescontos(const QList<Linha>& ls)
 double TotaisPedido::verbaItem(int r, const Linha& l)
 {
     const DataSet& ds = m_itens.itens();
-    ContextoPedido& ctx = m_preco.contexto();
-    const qint64 cliente = m_e.cliente();
     const int tabela = ds.Value(r, QStringLiteral("CODIGO_TABELA")).toInt();
-    CalculaPrecoVendaParams p;
-    OpcoesCabecalho(m_e, p);
-    p.Filial = m_e.RbMatriz ? TFilial::tfMatriz : TFilial::tfNenhum;
-    p.PorcJuros = m_e.DbJuros;
-    p.rAlIcms = m_preco.RetAlIcms(TFilial::tfMatriz, m_e.EdEstado);
-    p.PorcClienteAcrescimoTabela = ctx.porcAcrescimo(cliente);
-    p.UsaTTD = ds.Value(r, QStringLiteral("UsaTTD")).toInt() == 1;
-    p.ClassficacaoFiscal = ds.Value(r, QStringLiteral("Classificao_Fiscal")).toInt();
-    p.IdProduto = l.codigo;
-    p.IdCliente = cliente;
     // The item's own list version and ST, not those of whatever product was priced last.
-    const QList<TabelaPrecoRow> rows = ctx.linhasProduto(tabela, l.codigo);
-    p.idVersaoTabela = rows.isEmpty() ? m_e.Versao : rows.first().versao;
-    p.ValorST = l.st;
-    p.rCusto = campo(ds, r, "CUSTO");
-    p.rComissao = campo(ds, r, "P_COMISSAO");
-    p.rLucro = campo(ds, r, "P_LUCRO");
-    p.rCustoFixo = campo(ds, r, "CUSTO_FIXO");
-    p.rAlPis = campo(ds, r, "PIS");
-    p.rAlCofins = campo(ds, r, "COFINS");
-    p.rAlIpi = campo(ds, r, "IPI");
-    p.rIR = campo(ds, r, "IR");
-    p.rCsll = campo(ds, r, "CSLL");
-    p.rAlFrete = campo(ds, r, "FRETE");
+    const QList<TabelaPrecoRow> rows = m_preco.contexto().linhasProduto(tabela, l.codigo);
+    CalculaPrecoVendaParams p = ParametrosNivel(
+        LinhaItemTemp(ds, r, rows.isEmpty() ? m_e.Versao : rows.first().versao), 1,
+        m_preco.OpcoesPedido(TFilial::tfMatriz, l.codigo, tabela));
+    p.UsaTTD = ds.Value(r, QStringLiteral("UsaTTD")).toInt() == 1;
     p.pCPromotor = campo(ds, r, "PROMOTOR");
-    p.PDescontoFrete = m_preco.RetPorcDescontoFrete(cliente);
-    p.rPorcComissaoSubordinada = m_s.PorcComissaoSubordinada;
-    p.Tributacao = ctx.tributacao(cliente);
-    p.ClienteCodicaoEspecialTributacao = ctx.condicaoEspecial(cliente);
-    p.TipoMovimento = TTipoMovimento::tmSaida;
-    p.LiberaCalculoVerba = m_preco.RetLiberaCalculoVerba(l.codigo, tabela);
+    p.ValorST = l.st;
     p.ValorLiquidoDigitado = l.quantidade > 0 ? l.valor - l.desconto / l.quantidade : l.valor;
     p.Quantidade = l.quantidade;
     p.PorcDescontoBoleto = campo(ds, r, "P_DESC_BOLETO");
     p.BuscaAjusteConsumidorFinal = TBuscaAjusteConsumidorFinal::tbacfNao;
-    p.TipoSistema = TTipoSistema::tsForcaVendas;
     return arredondado(m_calculo.CalculaPrecoVenda(p).ValorVerba, QStringLiteral("0.000"));
 }
 

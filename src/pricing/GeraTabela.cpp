@@ -113,6 +113,31 @@ LinhaTemp linhaTemp(const std::function<QVariant(const char*)>& valor)
     return t;
 }
 
+// The work-table row as a price-list row of the list's version. It carries no fiscal
+// classification: the list is priced without one.
+TabelaPrecoRow linhaTabela(const LinhaTemp& t, int versao)
+{
+    TabelaPrecoRow r;
+    r.codigo_produto = t.Codigo;
+    r.versao = versao;
+    r.UsaTTD = t.UsaTTD ? 1 : 0;
+    r.custo = t.Custo;
+    r.CustoTTD01 = t.CustoTTD;
+    for (int n = 0; n < 4; ++n) {
+        r.c[n] = t.c[n];
+        r.l[n] = t.l[n];
+    }
+    r.custofixo = t.CustoFixo;
+    r.icms = t.Icms;
+    r.pis = t.Pis;
+    r.cofins = t.Cofins;
+    r.ipi = t.Ipi;
+    r.ir = t.Ir;
+    r.csll = t.Csll;
+    r.frete = t.Frete;
+    return r;
+}
+
 QList<LinhaTemp> leLinhasTemp(QSqlQuery q)
 {
     QList<LinhaTemp> out;
@@ -174,14 +199,8 @@ public:
 
     double ivaSt(qint64 produto, const QString& uf) override
     {
-        QSqlQuery q = m_db.query(QString::fromLatin1(kSqlMva), {{"i", produto}, {"e", uf}});
-        double mva = 0;
-        int n = 0;
-        while (q.next()) {
-            mva = q.value("MVA").toDouble();
-            ++n;
-        }
-        return n == 1 ? mva : 0;
+        const QList<double> mva = MvasProduto(m_db, produto, uf);
+        return mva.size() == 1 ? mva.first() : 0;
     }
     void insere(const QVariantList& valores) override
     {
@@ -473,39 +492,19 @@ void TGeraTabela::GeraTabela(const OpcoesTabela& o, double descontoFrete)
                     preco = std::make_unique<TPrecoVenda>(lk);
                     st = std::make_unique<TCalculoSt>(lk);
                 }
-                CalculaPrecoVendaParams p;
-                p.IdProduto = t.Codigo;
-                p.IdCliente = IdClienteCE;
-                p.idVersaoTabela = versao;
-                p.ClassficacaoFiscal = 0;
-                p.rCusto = t.UsaTTD ? t.CustoTTD : t.Custo;
-                p.rComissao = t.c[n - 1];
-                p.rLucro = t.l[n - 1];
-                p.rCustoFixo = t.CustoFixo;
-                p.rAlIcms = t.Icms;
-                p.rAlPis = t.Pis;
-                p.rAlCofins = t.Cofins;
-                p.rAlIpi = t.Ipi;
-                p.rIR = t.Ir;
-                p.rCsll = t.Csll;
-                p.rAlFrete = t.Frete;
-                p.TipoFrete = o.FreteFob ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
-                p.ManterPorcFrete = o.CE.ManterPorcFrete;
-                p.PDescontoFrete = descontoFrete;
-                p.pCPromotor = t.PorcCustoPromotor;
-                p.rPorcComissaoSubordinada = m_sessao.PorcComissaoSubordinada;
-                p.PorcClienteAcrescimoTabela = o.CE.PorcClienteAcrescimoTabela;
-                p.PedidoBonif = TPedBonificadoOuBrindes::tpbobNao;
-                p.IsentaCustoPromotor = o.SemCustoPromotor ? TIsentaCustoPromotor::ticpSim : TIsentaCustoPromotor::ticpNao;
-                p.Tributacao = o.Simples ? TTributacao::ttSimples : TTributacao::ttNormal;
-                p.Filial = TFilial::tfMatriz;
-                p.ClienteCodicaoEspecialTributacao = CondEsp;
-                p.TipoMovimento = TTipoMovimento::tmSaida;
-                p.LiberaCalculoVerba = TLiberaCalculoVerbaProduto::tlcvpSim;
-                p.ValorLiquidoDigitado = 1;
-                p.IsencaCalculoVerba = TIsencaCalculoVerba::ticvSim;
-                p.UsaTTD = t.UsaTTD;
-                p.EstadoDestinoTabelaPreco = uf;
+                OpcoesPreco op;
+                op.IdCliente = IdClienteCE;
+                op.PorcPromotor = t.PorcCustoPromotor;
+                op.PorcComissaoSubordinada = m_sessao.PorcComissaoSubordinada;
+                op.TipoFrete = o.FreteFob ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
+                op.ManterPorcFrete = o.CE.ManterPorcFrete;
+                op.PDescontoFrete = descontoFrete;
+                op.PorcClienteAcrescimoTabela = o.CE.PorcClienteAcrescimoTabela;
+                op.IsentaCustoPromotor = o.SemCustoPromotor ? TIsentaCustoPromotor::ticpSim : TIsentaCustoPromotor::ticpNao;
+                op.Tributacao = o.Simples ? TTributacao::ttSimples : TTributacao::ttNormal;
+                op.ClienteCodicaoEspecialTributacao = CondEsp;
+                op.EstadoDestinoTabelaPreco = uf;
+                const CalculaPrecoVendaParams p = ParametrosNivel(linhaTabela(t, versao), n, op);
                 const double v = preco->CalculaPrecoVenda(p).Resultado;
 
                 double porc[2] = {0, 0};

@@ -90,7 +90,6 @@ public:
 
     static constexpr const char* kSqlClienteCE = "select * from ClienteCETributacao where codigoCliente = :i";
     static constexpr const char* kSqlApaga = "delete from TempTabela where IdRep = :i";
-    static constexpr const char* kSqlMva = "SELECT * FROM substituicao_tributaria2 WHERE codigo = :i AND uf = :e";
     static constexpr const char* kSqlPorProduto = "select * from TempTabela where IdRep = :i order by Produto";
     static constexpr const char* kSqlEstado = "select * from uf where upper(sigla) = :a";
     // Ordered: the first customer must be the same on every run.

@@ -88,6 +88,16 @@ QList<TabelaPrecoRow> LinhasTabela(Database& db, int idTabela)
                            {{"i", idTabela}}));
 }
 
+QList<double> MvasProduto(Database& db, qint64 produto, const QString& uf)
+{
+    QSqlQuery q = db.query(QStringLiteral("select * from substituicao_tributaria2 where codigo = :i and uf = :u"),
+                           {{"i", produto}, {"u", uf}});
+    QList<double> out;
+    while (q.next())
+        out.append(q.value("MVA").toDouble());
+    return out;
+}
+
 bool EstadoComBeneficioTTD(const QString& uf)
 {
     static const QStringList estados{"SP", "RS", "RJ", "PR", "MG"};
@@ -96,27 +106,7 @@ bool EstadoComBeneficioTTD(const QString& uf)
 
 CalculaPrecoVendaParams ParametrosNivel(const TabelaPrecoRow& row, int nivel, const std::optional<QString>& estadoPedido)
 {
-    if (nivel < 1 || nivel > 4)
-        throw std::out_of_range("price level must be 1 to 4");
-    CalculaPrecoVendaParams p;
-    p.IdProduto = row.codigo_produto;
-    p.idVersaoTabela = row.versao;
-    p.UsaTTD = row.UsaTTD == 1 && (!estadoPedido || EstadoComBeneficioTTD(*estadoPedido));
-    p.rCusto = p.UsaTTD ? row.CustoTTD01 : row.custo;
-    p.rComissao = row.c[nivel - 1];
-    p.rLucro = row.l[nivel - 1];
-    p.rCustoFixo = row.custofixo;
-    p.rAlIcms = row.icms;
-    p.rAlPis = row.pis;
-    p.rAlCofins = row.cofins;
-    p.rAlIpi = row.ipi;
-    p.rIR = row.ir;
-    p.rCsll = row.csll;
-    p.rAlFrete = row.frete;
-    if (estadoPedido)
-        p.LiberaCalculoVerba = row.libera_calculo_verba == 1 ? TLiberaCalculoVerbaProduto::tlcvpSim
-                                                             : TLiberaCalculoVerbaProduto::tlcvpNao;
-    else
-        p.LiberaCalculoVerba = TLiberaCalculoVerbaProduto::tlcvpSim;
-    return p;
+    OpcoesPreco o;
+    o.EstadoPedido = estadoPedido;
+    return ParametrosNivel(row, nivel, o);
 }

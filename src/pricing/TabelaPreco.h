@@ -73,12 +73,12 @@ QList<TabelaPrecoRow> LinhasProdutoTabela(Database& db, int idTabela, qint64 cod
 // Every active row of a price list in the list's order.
 QList<TabelaPrecoRow> LinhasTabela(Database& db, int idTabela);
 
+// The MVA of every `substituicao_tributaria2` row of a product in a state (the table has no
+// unique key): an order takes the first, a price list only a single one.
+QList<double> MvasProduto(Database& db, qint64 produto, const QString& uf);
+
 // States where the TTD benefit applies to an order.
 bool EstadoComBeneficioTTD(const QString& uf);
 
-// The inputs of CalculaPrecoVenda that come from a row and a level (1-4). For an order pass
-// the customer's state: the TTD cost then applies only in the TTD states and the row's
-// allowance switch is used. The price-list screens pass no state: TTD whenever the row
-// says so, and the allowance is not computed. The other inputs keep their defaults.
-CalculaPrecoVendaParams ParametrosNivel(const TabelaPrecoRow& row, int nivel,
-                                        const std::optional<QString>& estadoPedido = std::nullopt);
+// The row's inputs alone, for an order in `estadoPedido` or (without a state) a price list.
+CalculaPrecoVendaParams ParametrosNivel(const TabelaPrecoRow& row, int nivel, const std::optional<QString>& estadoPedido);

@@ -4,6 +4,7 @@
 #include "Messages.h"
 #include "PricingLookups.h"
 #include "SilentAbort.h"
+#include "TabelaPreco.h"
 #include "Texto.h"
 
 #include <cmath>
@@ -421,4 +422,54 @@ bool TPrecoVenda::CalClienteAtacado(qint64 idCliente, double& CustoFixoCliente, 
                  MsgIcon::Error);
         return false;
     }
+}
+
+CalculaPrecoVendaParams ParametrosNivel(const TabelaPrecoRow& row, int nivel, const OpcoesPreco& o)
+{
+    if (nivel < 1 || nivel > 4)
+        throw std::out_of_range("price level must be 1 to 4");
+    CalculaPrecoVendaParams p;
+    p.IdProduto = row.codigo_produto;
+    p.IdCliente = o.IdCliente;
+    p.idVersaoTabela = row.versao;
+    p.ClassficacaoFiscal = row.classificacaoFiscalNumero();
+    p.UsaTTD = row.UsaTTD == 1 && (!o.EstadoPedido || EstadoComBeneficioTTD(*o.EstadoPedido));
+    p.rCusto = p.UsaTTD ? row.CustoTTD01 : row.custo;
+    p.rComissao = row.c[nivel - 1];
+    p.rLucro = row.l[nivel - 1];
+    p.rCustoFixo = row.custofixo;
+    p.rAlIcms = o.AlIcms.value_or(row.icms);
+    p.rAlPis = row.pis;
+    p.rAlCofins = row.cofins;
+    p.rAlIpi = row.ipi;
+    p.rIR = row.ir;
+    p.rCsll = row.csll;
+    p.rAlFrete = row.frete;
+    p.pCPromotor = row.ProdutoIsentaCustoPromotor == 1 ? 0 : o.PorcPromotor;
+    p.rPorcComissaoSubordinada = o.PorcComissaoSubordinada;
+    p.TipoFrete = o.TipoFrete;
+    p.ManterPorcFrete = o.ManterPorcFrete;
+    p.PDescontoFrete = o.PDescontoFrete;
+    p.PorcClienteAcrescimoTabela = o.PorcClienteAcrescimoTabela;
+    p.PedidoBonif = o.PedidoBonif;
+    p.IsentaCustoPromotor = o.IsentaCustoPromotor;
+    p.Tributacao = o.Tributacao;
+    p.ClienteCodicaoEspecialTributacao = o.ClienteCodicaoEspecialTributacao;
+    p.Filial = o.Filial;
+    p.PorcJuros = o.PorcJuros;
+    p.EstadoDestinoTabelaPreco = o.EstadoDestinoTabelaPreco;
+    if (o.LiberaCalculoVerba)
+        p.LiberaCalculoVerba = *o.LiberaCalculoVerba;
+    else if (o.EstadoPedido)
+        p.LiberaCalculoVerba = row.libera_calculo_verba == 1 ? TLiberaCalculoVerbaProduto::tlcvpSim
+                                                             : TLiberaCalculoVerbaProduto::tlcvpNao;
+    else
+        p.LiberaCalculoVerba = TLiberaCalculoVerbaProduto::tlcvpSim;
+    // An order computes the allowance of the line; a price list only wants the price.
+    p.BuscaAjusteConsumidorFinal =
+        o.EstadoPedido ? TBuscaAjusteConsumidorFinal::tbacfSim : TBuscaAjusteConsumidorFinal::tbacfNao;
+    p.IsencaCalculoVerba = o.EstadoPedido ? TIsencaCalculoVerba::ticvNao : TIsencaCalculoVerba::ticvSim;
+    if (!o.EstadoPedido)
+        p.ValorLiquidoDigitado = 1;
+    return p;
 }

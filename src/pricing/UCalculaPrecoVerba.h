@@ -6,7 +6,10 @@
 
 #include <QtGlobal>
 
+#include <optional>
+
 class PricingLookups;
+struct TabelaPrecoRow;
 
 enum class TTipoFreteContaCliente { tfccSim, tfccNao };
 enum class TPedBonificadoOuBrindes { tpbobSim, tpbobNao };
@@ -76,6 +79,39 @@ struct CalculaPrecoVendaParams {
     double LucroAtualizado = 0;
     QString EstadoDestinoTabelaPreco;
 };
+
+// What a caller adds to a price-list row: the customer, the order's or the screen's options
+// and the representative's rates. The defaults are a price list without a customer.
+struct OpcoesPreco {
+    qint64 IdCliente = 0;
+    // An order's customer state: the TTD cost applies only in the TTD states and the row's
+    // allowance switch is used. None on the price-list screens: TTD whenever the row says so,
+    // the allowance not computed.
+    std::optional<QString> EstadoPedido;
+    // An order prices with the interstate rate of the customer's state, not the row's `icms`.
+    std::optional<double> AlIcms;
+    // An order's own answer to RetLiberaCalculoVerba, in place of the row's switch.
+    std::optional<TLiberaCalculoVerbaProduto> LiberaCalculoVerba;
+    // The representative's promoter cost; a product the row exempts carries none.
+    double PorcPromotor = 0;
+    double PorcComissaoSubordinada = 0;
+    TTipoFreteContaCliente TipoFrete = TTipoFreteContaCliente::tfccNao;
+    double ManterPorcFrete = 0;
+    double PDescontoFrete = 0;
+    double PorcClienteAcrescimoTabela = 0;
+    TPedBonificadoOuBrindes PedidoBonif = TPedBonificadoOuBrindes::tpbobNao;
+    TIsentaCustoPromotor IsentaCustoPromotor = TIsentaCustoPromotor::ticpNao;
+    TTributacao Tributacao = TTributacao::ttNormal;
+    TCliCondEspecialTributacao ClienteCodicaoEspecialTributacao = TCliCondEspecialTributacao::tccetNao;
+    TFilial Filial = TFilial::tfMatriz;
+    double PorcJuros = 0;
+    QString EstadoDestinoTabelaPreco;
+};
+
+// The calculation's inputs for level `nivel` (1-4) of a price-list row under the caller's
+// options: every rate comes from the row unless an option replaces it. An order adds its
+// typed value, quantity, ST and boleto discount; a price list its own switches.
+CalculaPrecoVendaParams ParametrosNivel(const TabelaPrecoRow& row, int nivel, const OpcoesPreco& opcoes = {});
 
 // The price and the var/out parameters after the calculation.
 struct CalculaPrecoVendaResult {

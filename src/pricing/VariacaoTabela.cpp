@@ -5,6 +5,7 @@
 #include "Exporta.h"
 #include "LoadedLookups.h"
 #include "Messages.h"
+#include "TabelaPreco.h"
 #include "UdmE.h"
 
 #include <QHash>
@@ -17,15 +18,10 @@
 namespace {
 constexpr int kLinhasPorInsert = 500;
 
-// A versioned price-list row as the calculation reads it.
+// A versioned price-list row as the calculation reads it, in the shape of a `tabela` row.
 struct ItemVersao {
-    qint64 produto = 0;
     QString nome;
-    int ClassificacaoFiscal = 0;
-    bool UsaTTD01 = false;
-    double custo = 0, custoTTD01 = 0, custofixo = 0, icms = 0, Pis = 0, cofins = 0, ipi = 0, ir = 0, csll = 0,
-           Frete = 0;
-    double comissao = 0, lucro = 0;
+    TabelaPrecoRow linha;
 };
 
 QList<ItemVersao> leItens(QSqlQuery q, int nivel)
@@ -36,58 +32,37 @@ QList<ItemVersao> leItens(QSqlQuery q, int nivel)
     while (q.next()) {
         auto d = [&](const char* n) { return q.value(n).toDouble(); };
         ItemVersao i;
-        i.produto = q.value("fk_Produto_ID").toLongLong();
+        TabelaPrecoRow& r = i.linha;
+        r.codigo_produto = q.value("fk_Produto_ID").toLongLong();
         if (q.record().indexOf(QStringLiteral("produto")) >= 0)
             i.nome = q.value("produto").toString();
-        i.ClassificacaoFiscal = q.value("ClassificacaoFiscal").toInt();
-        i.UsaTTD01 = q.value("UsaTTD01").toInt() == 1;
-        i.custo = d("custo");
-        i.custoTTD01 = d("custoTTD01");
-        i.custofixo = d("custofixo");
-        i.icms = d("icms");
-        i.Pis = d("Pis");
-        i.cofins = d("cofins");
-        i.ipi = d("ipi");
-        i.ir = d("ir");
-        i.csll = d("csll");
-        i.Frete = d("Frete");
-        i.comissao = q.value(c).toDouble();
-        i.lucro = q.value(l).toDouble();
+        r.classificacao_fiscal = QString::number(q.value("ClassificacaoFiscal").toInt());
+        // The list's TTD switch holds even when the row has no TTD cost: then the normal cost.
+        r.UsaTTD = q.value("UsaTTD01").toInt() == 1 ? 1 : 0;
+        r.custo = d("custo");
+        r.CustoTTD01 = d("custoTTD01") > 0 ? d("custoTTD01") : r.custo;
+        r.custofixo = d("custofixo");
+        r.icms = d("icms");
+        r.pis = d("Pis");
+        r.cofins = d("cofins");
+        r.ipi = d("ipi");
+        r.ir = d("ir");
+        r.csll = d("csll");
+        r.frete = d("Frete");
+        r.c[nivel - 1] = q.value(c).toDouble();
+        r.l[nivel - 1] = q.value(l).toDouble();
         out.append(i);
     }
     return out;
 }
 
-double preco(TPrecoVenda& pv, const ItemVersao& i, qint64 cliente, int versao)
+double preco(TPrecoVenda& pv, const ItemVersao& i, int nivel, qint64 cliente, int versao)
 {
-    CalculaPrecoVendaParams p;
-    p.IdProduto = i.produto;
-    p.IdCliente = cliente;
-    p.idVersaoTabela = versao;
-    p.ClassficacaoFiscal = i.ClassificacaoFiscal;
-    p.rCusto = i.UsaTTD01 && i.custoTTD01 > 0 ? i.custoTTD01 : i.custo;
-    p.rComissao = i.comissao;
-    p.rLucro = i.lucro;
-    p.rCustoFixo = i.custofixo;
-    p.rAlIcms = i.icms;
-    p.rAlPis = i.Pis;
-    p.rAlCofins = i.cofins;
-    p.rAlIpi = i.ipi;
-    p.rIR = i.ir;
-    p.rCsll = i.csll;
-    p.rAlFrete = i.Frete;
-    p.TipoFrete = TTipoFreteContaCliente::tfccNao;
-    p.PedidoBonif = TPedBonificadoOuBrindes::tpbobNao;
-    p.IsentaCustoPromotor = TIsentaCustoPromotor::ticpNao;
-    p.Tributacao = TTributacao::ttNormal;
-    p.Filial = TFilial::tfMatriz;
-    p.ClienteCodicaoEspecialTributacao = TCliCondEspecialTributacao::tccetNao;
-    p.TipoMovimento = TTipoMovimento::tmSaida;
-    p.LiberaCalculoVerba = TLiberaCalculoVerbaProduto::tlcvpSim;
-    p.ValorLiquidoDigitado = 1;
-    p.IsencaCalculoVerba = TIsencaCalculoVerba::ticvSim;
-    p.UsaTTD = i.UsaTTD01;
-    return pv.CalculaPrecoVenda(p).Resultado;
+    TabelaPrecoRow r = i.linha;
+    r.versao = versao;
+    OpcoesPreco o;
+    o.IdCliente = cliente;
+    return pv.CalculaPrecoVenda(ParametrosNivel(r, nivel, o)).Resultado;
 }
 
 const QString kInsere =
@@ -153,10 +128,10 @@ bool TCalculaVariacao::CalculaVariacao(const OpcoesVariacao& o)
     if (lote) {
         for (const ItemVersao& i :
              leItens(m_ext.query(QString::fromLatin1(kSqlNovas), {{"i", o.Tabela}, {"v", o.VersaoNova}}), o.Nivel))
-            novos[i.produto].append(i);
+            novos[i.linha.codigo_produto].append(i);
         QList<qint64> produtos;
         for (const ItemVersao& i : antigos)
-            produtos << i.produto;
+            produtos << i.linha.codigo_produto;
         lookups = std::make_unique<LoadedLookups>(m_db, QList<qint64>{cliente}, produtos);
     } else {
         lookups = std::make_unique<DirectLookups>(m_db);
@@ -172,15 +147,15 @@ bool TCalculaVariacao::CalculaVariacao(const OpcoesVariacao& o)
     try {
         for (qsizetype k = 0; k < antigos.size(); ++k) {
             const ItemVersao& a = antigos[k];
-            const double antigo = preco(pv, a, cliente, o.VersaoAntiga);
+            const double antigo = preco(pv, a, o.Nivel, cliente, o.VersaoAntiga);
             const QList<ItemVersao> linhasNovas =
-                lote ? novos.value(a.produto)
+                lote ? novos.value(a.linha.codigo_produto)
                      : leItens(m_ext.query(QString::fromLatin1(kSqlNova),
-                                           {{"i", o.Tabela}, {"v", o.VersaoNova}, {"p", a.produto}}),
+                                           {{"i", o.Tabela}, {"v", o.VersaoNova}, {"p", a.linha.codigo_produto}}),
                                o.Nivel);
-            const double novo = linhasNovas.size() == 1 ? preco(pv, linhasNovas.first(), cliente, o.VersaoNova) : 0;
+            const double novo = linhasNovas.size() == 1 ? preco(pv, linhasNovas.first(), o.Nivel, cliente, o.VersaoNova) : 0;
             const QVariant variacao = antigo != 0 && novo != 0 ? QVariant(novo * 100 / antigo) : QVariant();
-            const QVariantList valores{a.produto, a.nome, antigo, novo, variacao};
+            const QVariantList valores{a.linha.codigo_produto, a.nome, antigo, novo, variacao};
             QStringList literais;
             for (const QVariant& v : valores)
                 literais << m_db.literal(v);

@@ -257,6 +257,35 @@ TEST_F(PedidoFixture, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatement
     }
 }
 
+TEST_F(PedidoFixture, WhyThisPriceOfAnItemDoesNotDependOnWhatWasPricedLast)
+{
+    // A final consumer in MG (DIFAL, FCP, ICMS 17): the grid's item explained by a pricer that
+    // has priced nothing yet, as when an order is opened again.
+    PedidoAberto pedido(db, sessao, estadoPara(cab(1003, "MG", 1)));
+    EstadoPedido& e = pedido.e;
+    PrecoItem& preco = pedido.preco;
+    ItensTemp& temp = pedido.temp;
+    ContextoPedido& ctx = pedido.pedido.contexto();
+    temp.LimpaTemporarias();
+    temp.CarregaTempItensPedido();
+    MessageRecorder recorder;
+    e.EdCodigoProduto = QStringLiteral("503");
+    ASSERT_TRUE(preco.CarregaProduto(503, false));
+    const double digitado = e.PrecoProduto;
+    e.EdQuantidade = QStringLiteral("2");
+    pedido.entrada.EntraEdPorc();
+    ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+    ASSERT_EQ(temp.itens().RecordCount(), 1);
+    const double verba = temp.itens().Value(0, QStringLiteral("VERBA")).toDouble();
+
+    PrecoItem reaberto(e, sessao, ctx);
+    const ExplicacaoPreco x = ExplicaPreco(ctx.lookups(), ParametrosItemTemp(reaberto, temp.itens(), 0),
+                                           temp.itens().Value(0, QStringLiteral("VLSubTributaria")).toDouble());
+    EXPECT_NEAR(x.preco, digitado, 1e-9);
+    EXPECT_NEAR(x.verba, verba, 0.001);
+    EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
+}
+
 TEST_F(PedidoFixture, WhyThisPriceShowsPisAndCofinsWithoutIcmsAndTheSubordinateCommission)
 {
     // SC: ICMS 17, so PIS 1,65 and COFINS 7,60 enter as 1,3695 and 6,308.
