@@ -311,17 +311,8 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
             saidaTrocas << linha(l, {"codigo_produto", "motivo_troca", "quantidade"});
 
         Saida caixas;
-        const std::pair<const char*, const QString*> mostradas[] = {
-            {"EdValorProdutos", &est.EdValorProdutos}, {"EdDesconto", &est.EdDesconto},
-            {"EdVerba", &est.EdVerba},                 {"DBComissao", &est.DBComissao},
-            {"EdPromotor", &est.EdPromotor},           {"EdJuros", &est.EdJuros},
-            {"EdDescontoBoleto", &est.EdDescontoBoleto}, {"EdImpostos", &est.EdImpostos},
-            {"EdTotalST", &est.EdTotalST},             {"EdTotalIPI", &est.EdTotalIPI},
-            {"EdValorTotal", &est.EdValorTotal},       {"EdPeso", &est.EdPeso},
-            {"EdVolume", &est.EdVolume},               {"EdValorFreteFob", &est.EdValorFreteFob},
-            {"EdPercFreteFob", &est.EdPercFreteFob}};
-        for (const auto& [nome, texto] : mostradas)
-            caixas.numero(QLatin1String(nome), NumeroCaixa(*texto));
+        for (const CaixaTotal& c : CaixasTotais())
+            caixas.numero(QLatin1String(c.nome), NumeroCaixa(est.*c.texto));
         caixas.numero(QStringLiteral("comissao"), p.cabecalho.value(QStringLiteral("comissao")).toDouble())
             .numero(QStringLiteral("porcentagem_comissao"), p.cabecalho.value(QStringLiteral("porcentagem")).toDouble())
             .numero(QStringLiteral("VerbaBrindes"), verbaBrindes);

@@ -48,7 +48,7 @@ BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoIt
     m_brindes.Connection = &db;
     m_brindes.SetText(kSqlBrindes);
     // the price as the gift price box shows it
-    m_brindes.SetDisplayFormat(QStringLiteral("valor"), QStringLiteral("0.00"));
+    m_brindes.SetDisplayFormat(QStringLiteral("valor"), kMascaraDuasCasas);
     m_trocas.Connection = &db;
     m_trocas.SetText(kSqlTrocas);
     m_trocas.SetDisplayLabel(QStringLiteral("codigo"), QString::fromUtf8("Código"));
@@ -113,7 +113,7 @@ bool BrindesTrocas::CarregaBrinde()
     }
     const TabelaPrecoRow& row = rows.first();
     m_e.EdBrindeProduto = row.produto;
-    m_e.EdBrindeValor = FormatFloat(QStringLiteral("0.00"), CalculaPrecoBrinde(row, m_e.EdEstado.toUpper()));
+    m_e.EdBrindeValor = FormatFloat(kMascaraDuasCasas, CalculaPrecoBrinde(row, m_e.EdEstado.toUpper()));
     m_e.FamiliaBrinde = row.familia;
     m_e.EdSaldoEstoqueBrinde = QStringLiteral("0");
     m_e.foco = QStringLiteral("EdBrindeQuantidade");

@@ -3,6 +3,26 @@
 #include "Formato.h"
 #include "Messages.h"
 
+const QList<CaixaTotal>& CaixasTotais()
+{
+    static const QList<CaixaTotal> caixas{{"EdValorProdutos", &EstadoPedido::EdValorProdutos, true},
+                                          {"EdDesconto", &EstadoPedido::EdDesconto, false},
+                                          {"EdVerba", &EstadoPedido::EdVerba, true},
+                                          {"DBComissao", &EstadoPedido::DBComissao, true},
+                                          {"EdPromotor", &EstadoPedido::EdPromotor, true},
+                                          {"EdJuros", &EstadoPedido::EdJuros, true},
+                                          {"EdDescontoBoleto", &EstadoPedido::EdDescontoBoleto, true},
+                                          {"EdImpostos", &EstadoPedido::EdImpostos, true},
+                                          {"EdTotalST", &EstadoPedido::EdTotalST, true},
+                                          {"EdTotalIPI", &EstadoPedido::EdTotalIPI, true},
+                                          {"EdValorTotal", &EstadoPedido::EdValorTotal, true},
+                                          {"EdPeso", &EstadoPedido::EdPeso, false},
+                                          {"EdVolume", &EstadoPedido::EdVolume, false},
+                                          {"EdValorFreteFob", &EstadoPedido::EdValorFreteFob, false},
+                                          {"EdPercFreteFob", &EstadoPedido::EdPercFreteFob, false}};
+    return caixas;
+}
+
 double NumeroCaixa(const QString& texto)
 {
     try {
@@ -34,7 +54,7 @@ void Recusa(EstadoPedido& e, const QString& mensagem, PaginaPedido pagina)
     e.pagina = pagina;
 }
 
-void OpcoesCabecalho(const EstadoPedido& e, CalculaPrecoVendaParams& p)
+void OpcoesCabecalho(const EstadoPedido& e, OpcoesPreco& p)
 {
     p.TipoFrete = e.CBFreteContaCliente ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
     p.ManterPorcFrete = e.CBFreteContaCliente ? e.EdManterCusto : 0;

@@ -4,6 +4,7 @@
 #include "UCalculaPrecoVerba.h"
 #include "Verificacao.h"
 
+#include <QList>
 #include <QString>
 
 // Order status: saved and still editable, or transmitted to head office.
@@ -162,6 +163,16 @@ struct EstadoPedido {
     qint64 cliente() const { return EdCodigo.trimmed().toLongLong(); }
     qint64 produto() const { return EdCodigoProduto.trimmed().toLongLong(); }
 };
+
+// A total box of the items page: its control's name, its text in the state, and whether it
+// is one of the sums of the items (the others are the discount, weight, volume and freight).
+struct CaixaTotal {
+    const char* nome;
+    QString EstadoPedido::*texto;
+    bool soma;
+};
+// In the order the page shows them.
+const QList<CaixaTotal>& CaixasTotais();
 
 // A box's text as a number in the Brazilian format; 0 when empty or not a number.
 double NumeroCaixa(const QString& texto);

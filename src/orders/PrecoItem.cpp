@@ -105,10 +105,10 @@ bool PrecoItem::CarregaPrecoProduto(int tabela, qint64 produto, bool mantemPreco
     const CalculaPrecoVendaResult r = m_preco.CalculaPrecoVenda(p);
     GuardaPreco(m_e, r);
 
-    m_e.EdValor = FormatFloat(QStringLiteral("0.00"), m_e.PrecoProduto);
-    m_e.EdPorc = FormatFloat(QStringLiteral("0.00"), row.c[nivel - 1]);
+    m_e.EdValor = FormatFloat(kMascaraDuasCasas, m_e.PrecoProduto);
+    m_e.EdPorc = FormatFloat(kMascaraDuasCasas, row.c[nivel - 1]);
     if (mantemPreco && row.tipo == m_e.TipoUltimoProduto && m_e.TipoUltimoProduto != 0)
-        m_e.EdValor = FormatFloat(QStringLiteral("0.00"), m_e.UltimoValorDigitado);
+        m_e.EdValor = FormatFloat(kMascaraDuasCasas, m_e.UltimoValorDigitado);
     return true;
 }
 

@@ -13,12 +13,10 @@
 #include "ui_PaginaListaPedidos.h"
 #include "ui_UnitPedido.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -240,8 +238,7 @@ void TFormPedido::FormActivate()
 
 void TFormPedido::CalculaTotaisPedidos()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const CursorOcupado ocupado;
     AbrePedidos();
     if (!dme)
         return;
@@ -473,7 +470,7 @@ void TFormPedido::mostraCabecalho()
     d.EdEmailNFe->setText(m_e.EdEmailNFe);
     d.EdPorcDescBoleto->setText(FloatToStr(m_e.EdPorcDescBoleto));
     d.labelConsumidorFinal->setVisible(m_e.labelConsumidorFinal);
-    d.DbJuros->setText(FormatFloat(QStringLiteral("0.00"), m_e.DbJuros));  // as the term list shows it
+    d.DbJuros->setText(FormatFloat(kMascaraDuasCasas, m_e.DbJuros));  // as the term list shows it
     if (d.CbFormaPagamento->findText(m_e.CbFormaPagamento) >= 0)
         d.CbFormaPagamento->setCurrentText(m_e.CbFormaPagamento);
     d.DbPrazo->setKeyValue(m_e.DbPrazo > 0 ? QVariant(m_e.DbPrazo) : QVariant());

@@ -7,6 +7,7 @@
 #include "ListaPedidos.h"
 #include "PedidoEmDigitacao.h"
 #include "TransmissaoPedidos.h"
+#include "UGeralUi.h"
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
 #include "UnitConsultaProduto.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TFormPedido;
@@ -180,6 +182,8 @@ private:
     ListaPedidos m_lista;
     DataSource m_fonteLista;
     TransmissaoPedidos m_transmissao;
+    // The busy cursor while a transmission runs.
+    std::optional<CursorOcupado> m_cursorTransmissao;
     std::unique_ptr<EdicaoPedido> m_edicao;
     DataSource m_fonteBrindes;
     DataSource m_fonteTrocas;

@@ -14,7 +14,6 @@
 #include "UGeralUi.h"
 #include "UnitPorQuePreco.h"
 
-#include <QApplication>
 #include <QHeaderView>
 #include <QScopeGuard>
 
@@ -134,18 +133,11 @@ void TFormPedido::recalculaTotais(bool completo)
 
 void TFormPedido::mostraTotais()
 {
-    auto& p = *m_pagItens->ui;
-    const std::pair<QLineEdit*, const QString*> caixas[] = {
-        {p.EdValorProdutos, &m_e.EdValorProdutos}, {p.EdDesconto, &m_e.EdDesconto},
-        {p.EdVerba, &m_e.EdVerba},                 {p.DBComissao, &m_e.DBComissao},
-        {p.EdPromotor, &m_e.EdPromotor},           {p.EdJuros, &m_e.EdJuros},
-        {p.EdDescontoBoleto, &m_e.EdDescontoBoleto}, {p.EdImpostos, &m_e.EdImpostos},
-        {p.EdTotalST, &m_e.EdTotalST},             {p.EdTotalIPI, &m_e.EdTotalIPI},
-        {p.EdValorTotal, &m_e.EdValorTotal},       {p.EdPeso, &m_e.EdPeso},
-        {p.EdVolume, &m_e.EdVolume},               {p.EdValorFreteFob, &m_e.EdValorFreteFob},
-        {p.EdPercFreteFob, &m_e.EdPercFreteFob}};
-    for (const auto& [caixa, texto] : caixas)
-        caixa->setText(texto->isEmpty() ? QStringLiteral("0,00") : *texto);
+    for (const CaixaTotal& c : CaixasTotais()) {
+        const QString& texto = m_e.*c.texto;
+        QLineEdit* caixa = m_pagItens->findChild<QLineEdit*>(QString::fromLatin1(c.nome));
+        caixa->setText(texto.isEmpty() ? QStringLiteral("0,00") : texto);
+    }
 }
 
 bool TFormPedido::eventFilterItens(QObject* watched, QKeyEvent* k)
@@ -242,8 +234,8 @@ void TFormPedido::saiQuantidade()
     auto& p = *m_pagItens->ui;
     const QSqlRecord h = m_pedido.entrada().historico();
     p.QUANT->setText(h.isEmpty() ? QString() : FloatToStr(h.value("QUANT").toDouble()));
-    p.UNIT->setText(h.isEmpty() ? QString() : FormatFloat(QStringLiteral("0.00"), h.value("UNIT").toDouble()));
-    p.PORCOM->setText(h.isEmpty() ? QString() : FormatFloat(QStringLiteral("0.00"), h.value("PORCOM").toDouble()));
+    p.UNIT->setText(h.isEmpty() ? QString() : FormatFloat(kMascaraDuasCasas, h.value("UNIT").toDouble()));
+    p.PORCOM->setText(h.isEmpty() ? QString() : FormatFloat(kMascaraDuasCasas, h.value("PORCOM").toDouble()));
     p.GbHistorico->show();
     if (!ok)
         aplicaFoco();
