@@ -3,10 +3,10 @@
 #include "PedidoFixture.h"
 
 #include "ExplicacaoPreco.h"
-#include "MessageRecorder.h"
 #include "Formato.h"
+#include "JanelaPorQuePreco.h"
+#include "MessageRecorder.h"
 #include "SilentAbort.h"
-#include "UnitPorQuePreco.h"
 
 #include <QMap>
 #include <QTableWidget>
@@ -303,7 +303,7 @@ TEST_F(PedidoFixture, WhyThisPriceShowsPisAndCofinsWithoutIcmsAndTheSubordinateC
     EXPECT_EQ(mostrado.value(QString::fromUtf8("Comissão subordinada")), QStringLiteral("0,50 %"));
     EXPECT_EQ(mostrado.value(QStringLiteral("ICMS")), QStringLiteral("17,00 %"));
 
-    TFormPorQuePreco tela(x);
+    JanelaPorQuePreco tela(x);
     auto* grade = tela.findChild<QTableWidget*>(QStringLiteral("GridExplicacao"));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->rowCount(), x.linhas.size());

@@ -2,24 +2,23 @@
 #include "UnitPedido.h"
 
 #include "Formato.h"
+#include "JanelaPorQuePreco.h"
 #include "Messages.h"
 #include "PaginasPedido.h"
 #include "SelecaoPorChave.h"
 #include "SilentAbort.h"
 #include "ui_PaginaBrindesPedido.h"
-#include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaItensPedido.h"
 #include "ui_PaginaTrocasPedido.h"
 #include "ui_UnitPedido.h"
 #include "UGeralUi.h"
-#include "UnitPorQuePreco.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QRadioButton>
 #include <QScopeGuard>
 
 #include <optional>
-#include <QKeyEvent>
-#include <QRadioButton>
 
 namespace {
 const QStringList kColunas{"BONIFICADO", "CODIGO",        "PRODUTO",  "UN",       "QUANTIDADE",    "VALOR",
@@ -284,7 +283,7 @@ void TFormPedido::porQuePreco(bool daGrade)
                         : 0;
         x = ExplicaPreco(m_pedido.contexto().lookups(), p, p.ValorST);
     }
-    TFormPorQuePreco(x, this).exec();
+    JanelaPorQuePreco(x, this).exec();
 }
 
 TAlvoConsultaProduto TFormPedido::alvoConsultaProduto(const QString& origem)
