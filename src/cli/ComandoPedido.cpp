@@ -267,8 +267,7 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
             precos.insert(i.Codigo, calculado);
         }
 
-        BrindesTrocas& brindes = pedido.brindesTrocas();
-        brindes.AtualizaBonificadoPorBrindes();
+        pedido.EntraBrindes();
         for (const Brinde& b : e.Brindes) {
             est.EdBrindeCodigo = QString::number(b.Codigo);
             est.EdBrindeProduto.clear();
@@ -277,7 +276,7 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
             exige(pedido.GravaBrinde(), QStringLiteral("gift %1 was not added").arg(b.Codigo));
         }
 
-        brindes.CarregaTempTroca();
+        pedido.EntraTrocas();
         for (const Troca& t : e.Trocas) {
             est.EdTrocaCodigo = QString::number(t.Codigo);
             pedido.CarregaProdutoTroca();

@@ -223,6 +223,10 @@ Desfecho PedidoEmDigitacao::Grava(const std::function<void()>& ocupado)
     return passo([this, &ocupado] { return gravacao().Grava(ocupado); });
 }
 
+void PedidoEmDigitacao::EntraBrindes() { brindesTrocas().AtualizaBonificadoPorBrindes(); }
+
+void PedidoEmDigitacao::EntraTrocas() { brindesTrocas().CarregaTempTroca(); }
+
 Desfecho PedidoEmDigitacao::CarregaBrinde()
 {
     return passo([this] { return brindesTrocas().CarregaBrinde(); });

@@ -69,7 +69,9 @@ public:
     // "Gravar Pedido"; `ocupado` runs once the order is confirmed.
     Desfecho Grava(const std::function<void()>& ocupado = {});
 
-    // Gifts and exchanges pages.
+    // Gifts and exchanges pages: entering each reads its working rows.
+    void EntraBrindes();
+    void EntraTrocas();
     Desfecho CarregaBrinde();
     Desfecho GravaBrinde();
     Desfecho ExcluiBrinde(qint64 id);

@@ -119,12 +119,12 @@ bool TFormPedido::eventFilterBrindesTrocas(QObject* watched, QKeyEvent* k)
 
 void TFormPedido::entraBrindes()
 {
-    brindesTrocas([this] { m_pedido.brindesTrocas().AtualizaBonificadoPorBrindes(); });
+    brindesTrocas([this] { m_pedido.EntraBrindes(); });
 }
 
 void TFormPedido::entraTrocas()
 {
-    brindesTrocas([this] { m_pedido.brindesTrocas().CarregaTempTroca(); });
+    brindesTrocas([this] { m_pedido.EntraTrocas(); });
 }
 
 void TFormPedido::AtualizaBonificadoPorBrindes()

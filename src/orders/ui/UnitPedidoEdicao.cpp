@@ -34,11 +34,11 @@ void TFormPedido::EditaPedido(qint64 id, const QString& status)
         BloqueiaCabecalho();
         preparaContexto();
         m_pedido.totais().SomaItens();
-        m_pedido.totais().RecalculaPedido();
+        m_pedido.RecalculaTotais(false);
         mostraItem();
         brindesTrocas([this] {
-            m_pedido.brindesTrocas().AtualizaBonificadoPorBrindes();
-            m_pedido.brindesTrocas().CarregaTempTroca();
+            m_pedido.EntraBrindes();
+            m_pedido.EntraTrocas();
         });
         // The saved order is gone: the list's totals leave it out.
         CalculaTotaisPedidos();
