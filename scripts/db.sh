@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Private MariaDB server for the demo and the tests: its data lives in a project-local
 # folder, it listens on 127.0.0.1 only, and no system service is involved.
-#   scripts/db.sh start|stop|status|env|load [--reset]|free-port
+#   scripts/db.sh start|stop|status|env|load [--reset | --scale [FACTOR]]|free-port
 # VORTAN_DB_DIR (default .local/mariadb) and VORTAN_DB_PORT (default 33306) select the instance;
-# VORTAN_DB_SSL=off starts it without TLS, VORTAN_DB_SQL_MODE replaces its SQL mode.
+# VORTAN_DB_SSL=off starts it without TLS, VORTAN_DB_SQL_MODE replaces its SQL mode,
+# VORTAN_DB_BUFFER_POOL its InnoDB buffer pool (default 128M).
 set -euo pipefail
 # Everything the instance keeps (root password, keys, data) is for this account only.
 umask 077
@@ -16,6 +17,7 @@ PORT="${VORTAN_DB_PORT:-33306}"
 SSL="${VORTAN_DB_SSL:-on}"
 # ONLY_FULL_GROUP_BY is on, as on head office's servers: the client must cope with it per session.
 SQL_MODE="${VORTAN_DB_SQL_MODE-ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION}"
+BUFFER_POOL="${VORTAN_DB_BUFFER_POOL:-128M}"
 PIDFILE="$DIR/mysqld.pid"
 PASSWORD_FILE="$DIR/root.password"
 SSL_DIR="$DIR/ssl"
@@ -34,6 +36,7 @@ if ! [[ "$PORT" =~ ^[0-9]{1,5}$ ]] || ((PORT < 1 || PORT > 65535)); then
     fail "VORTAN_DB_PORT is not a port number: $PORT"
 fi
 [[ "$SSL" == on || "$SSL" == off ]] || fail "VORTAN_DB_SSL must be on or off, not: $SSL"
+[[ "$BUFFER_POOL" =~ ^[0-9]+[KMG]?$ ]] || fail "VORTAN_DB_BUFFER_POOL is not a size (like 128M or 1G): $BUFFER_POOL"
 
 # A Unix socket path holds at most 107 bytes; a deeper instance folder gets its socket in a
 # short private folder under the temporary folder, named after the instance folder.
@@ -150,7 +153,7 @@ start() {
         --log-error="$DIR/error.log" --skip-name-resolve --secure-file-priv="$FILES_DIR" "${tls[@]}" \
         --sql-mode="$SQL_MODE" \
         --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-        --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
+        --innodb-buffer-pool-size="$BUFFER_POOL" --innodb-flush-log-at-trx-commit=2 --max-connections=500 \
         >>"$DIR/error.log" 2>&1 &
     local pid=$!
     local refusal
@@ -205,8 +208,19 @@ env_() {
 
 # Loads the three databases with their schema and demo data. A database that already
 # exists is left as it is, so the demo keeps what was typed into it; --reset reloads all.
+# --scale [FACTOR] reloads all and adds head office's volume (db/scale) times FACTOR (default 1).
 load() {
-    local reset="${1:-}"
+    local reset="" factor=""
+    case "${1:-}" in
+        "") ;;
+        --reset) reset=--reset ;;
+        --scale)
+            reset=--reset factor="${2:-1}"
+            [[ "$factor" =~ ^[0-9]+(\.[0-9]+)?$ ]] && awk -v f="$factor" 'BEGIN { exit !(f > 0 && f <= 2) }' \
+                || fail "the scale factor must be a number above 0 and at most 2, not: $factor"
+            ;;
+        *) fail "load takes --reset or --scale [FACTOR], not: $1" ;;
+    esac
     start
     local name kind
     for pair in "zovodozavu_:order" "vortan:erp" "caixa:legacy"; do
@@ -217,6 +231,18 @@ load() {
         client "$name" <"$ROOT/db/schema/$kind.sql"
         client "$name" <"$ROOT/db/demo/$kind.sql"
     done
+    if [[ -n "$factor" ]]; then
+        for pair in "zovodozavu_:order" "vortan:erp"; do
+            name="${pair%%:*}"; kind="${pair##*:}"
+            local began=$SECONDS
+            # Through standard input, so that the first failing statement stops the load.
+            { printf 'SET @escala = %s;\n' "$factor"; cat "$ROOT/db/scale/common.sql" "$ROOT/db/scale/$kind.sql"; } \
+                | client "$name" || fail "the scaled data of $name did not load"
+            # Fresh statistics of the tables it filled (db/scale/KIND.tables), as head office's would be.
+            client "$name" -e "ANALYZE TABLE $(paste -sd, "$ROOT/db/scale/$kind.tables")" >/dev/null
+            echo "db.sh: $name scaled by $factor in $((SECONDS - began)) s"
+        done
+    fi
     local f
     for f in "$ROOT"/db/demo/users/*.sql; do client <"$f"; done
 }
@@ -226,7 +252,7 @@ case "${1:-}" in
     stop) stop ;;
     status) status ;;
     env) env_ ;;
-    load) load "${2:-}" ;;
+    load) shift; load "$@" ;;
     free-port) free_port ;;
-    *) echo "usage: $0 start|stop|status|env|load [--reset]|free-port" >&2; exit 2 ;;
+    *) echo "usage: $0 start|stop|status|env|load [--reset | --scale [FACTOR]]|free-port" >&2; exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #include "LatencyProxy.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQueue>
 #include <QSemaphore>
 #include <QTcpServer>
@@ -14,23 +15,34 @@ namespace {
 constexpr int kHeader = 4;                  // 3 bytes of length, 1 of sequence number
 constexpr quint16 kClientSsl = 0x0800;      // capability bit of the server's greeting
 
+// What hold(), holdOn() and release() set, for every connection of the proxy.
+struct Pausa {
+    bool held = false;
+    QByteArray trigger;
+};
+
 // Forwards what `from` receives to `to`, each chunk `delayMs` after it arrived, in order.
 // `filter` may change a chunk, or return false to hold it and everything after it for good.
+// While `pausa` holds, chunks wait in the queue.
 class DelayedPipe : public QObject {
 public:
     using Filter = std::function<bool(QByteArray&)>;
 
-    DelayedPipe(QTcpSocket* from, QTcpSocket* to, int delayMs, Filter filter = {})
-        : QObject(from), m_to(to), m_delay(delayMs)
+    DelayedPipe(QTcpSocket* from, QTcpSocket* to, int delayMs, Pausa& pausa, bool fromClient, Filter filter = {})
+        : QObject(from), m_to(to), m_delay(delayMs), m_pausa(pausa)
     {
         m_clock.start();
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, [this] { flush(); });
-        connect(from, &QTcpSocket::readyRead, this, [this, from, filter] {
+        connect(from, &QTcpSocket::readyRead, this, [this, from, filter, fromClient] {
             QByteArray chunk = from->readAll();
             if (m_held || (filter && !filter(chunk))) {
                 m_held = true;
                 return;
+            }
+            if (fromClient && !m_pausa.trigger.isEmpty() && chunk.contains(m_pausa.trigger)) {
+                m_pausa.trigger.clear();
+                m_pausa.held = true;
             }
             m_queue.enqueue({m_clock.elapsed() + m_delay, chunk});
             if (!m_timer.isActive())
@@ -38,9 +50,10 @@ public:
         });
     }
 
-private:
     void flush()
     {
+        if (m_pausa.held)
+            return;
         const qint64 now = m_clock.elapsed();
         while (!m_queue.isEmpty() && m_queue.head().first <= now)
             m_to->write(m_queue.dequeue().second);
@@ -48,8 +61,10 @@ private:
             m_timer.start(int(m_queue.head().first - now));
     }
 
+private:
     QTcpSocket* m_to;
     int m_delay;
+    Pausa& m_pausa;
     bool m_held = false;
     QElapsedTimer m_clock;
     QTimer m_timer;
@@ -106,6 +121,17 @@ struct LatencyProxy::Server : QTcpServer {
     quint16 targetPort = 0;
     int delay = 0;
     Mode mode = Mode::Delay;
+    Pausa pausa;
+    QList<QPointer<DelayedPipe>> pipes;
+
+    void release()
+    {
+        pausa.held = false;
+        pausa.trigger.clear();
+        for (const QPointer<DelayedPipe>& pipe : std::as_const(pipes))
+            if (pipe)
+                pipe->flush();
+    }
 
     void incomingConnection(qintptr descriptor) override
     {
@@ -135,8 +161,8 @@ struct LatencyProxy::Server : QTcpServer {
                 return false;
             };
         }
-        new DelayedPipe(client, upstream, delay, toServer);
-        new DelayedPipe(upstream, client, delay, toClient);
+        pipes << new DelayedPipe(client, upstream, delay, pausa, true, toServer)
+              << new DelayedPipe(upstream, client, delay, pausa, false, toClient);
         connect(client, &QTcpSocket::disconnected, upstream, &QTcpSocket::disconnectFromHost);
         connect(upstream, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
     }
@@ -149,6 +175,10 @@ LatencyProxy::LatencyProxy(QString targetHost, quint16 targetPort, int delayMs, 
     auto* server = new Server;
     server->host = std::move(targetHost);
     server->targetPort = targetPort;
+    // VORTAN_BENCH_LATENCY_MS replaces the delay every benchmark chose for itself, so that one run
+    // measures them all at the same latency (scripts/bench-scale.sh: 0 ms, the server's own time).
+    if (mode == Mode::Delay && qEnvironmentVariableIsSet("VORTAN_BENCH_LATENCY_MS"))
+        delayMs = qEnvironmentVariableIntValue("VORTAN_BENCH_LATENCY_MS");
     server->delay = delayMs;
     server->mode = mode;
     server->moveToThread(&m_thread);
@@ -159,6 +189,21 @@ LatencyProxy::LatencyProxy(QString targetHost, quint16 targetPort, int delayMs, 
     });
     ready.acquire();
     m_server = server;
+}
+
+void LatencyProxy::hold()
+{
+    QMetaObject::invokeMethod(m_server, [this] { m_server->pausa.held = true; }, Qt::BlockingQueuedConnection);
+}
+
+void LatencyProxy::holdOn(const QByteArray& text)
+{
+    QMetaObject::invokeMethod(m_server, [this, text] { m_server->pausa.trigger = text; }, Qt::BlockingQueuedConnection);
+}
+
+void LatencyProxy::release()
+{
+    QMetaObject::invokeMethod(m_server, [this] { m_server->release(); }, Qt::BlockingQueuedConnection);
 }
 
 LatencyProxy::~LatencyProxy()

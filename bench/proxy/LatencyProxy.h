@@ -22,6 +22,14 @@ public:
     ~LatencyProxy();
     quint16 port() const { return m_port; }
 
+    // A server that stops answering and comes back: from now on nothing passes, either way,
+    // until release(); then what was held passes in order.
+    void hold();
+    // The same, from the first packet of the client that holds `text` (that one held too):
+    // a stall in the middle of an action.
+    void holdOn(const QByteArray& text);
+    void release();
+
 private:
     QThread m_thread;
     quint16 m_port = 0;

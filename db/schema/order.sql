@@ -261,6 +261,8 @@ CREATE TABLE cliente (
     PRIMARY KEY (id),
     UNIQUE KEY ux_cliente_cnpj (cnpj),
     KEY ix_cliente_representante (codigo_representante, razao_social),
+    -- a representative's customers in id order: "his first customer" without sorting them
+    KEY ix_cliente_representante_id (codigo_representante),
     KEY ix_cliente_municipio (id_municipio)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 AUTO_INCREMENT=100001;
 
@@ -370,7 +372,10 @@ CREATE TABLE tabela (
     PRIMARY KEY (cod),
     UNIQUE KEY ux_tabela_lista_produto (id, codigo_produto),
     KEY ix_tabela_produto (codigo_produto),
-    KEY ix_tabela_sequencia (id, sequenciaTabela)
+    KEY ix_tabela_sequencia (id, sequenciaTabela),
+    -- the product after this one in the list, and the lookup's order: without sorting the list
+    KEY ix_tabela_lista_sequencia (id, sequencia),
+    KEY ix_tabela_lista_tipo (id, tipo, sequencia)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 CREATE TABLE tabela_RelRep (

@@ -53,14 +53,14 @@ QString NomeExecutavel() { return QStringLiteral("Vortan") + kExt; }
 QString NomeExecutavelNovo() { return QStringLiteral("Vortan2") + kExt; }
 QString NomeExecutavelAnterior() { return QStringLiteral("Vortan3") + kExt; }
 
-TAtualizacao::TAtualizacao(const QString& pasta, const ConfigAtualizacao& config, QObject* parent)
+Atualizacao::Atualizacao(const QString& pasta, const ConfigAtualizacao& config, QObject* parent)
     : QObject(parent), m_pasta(pasta), m_config(config)
 {
 }
 
-QString TAtualizacao::caminho(const QString& nome) const { return QDir(m_pasta).filePath(nome); }
+QString Atualizacao::caminho(const QString& nome) const { return QDir(m_pasta).filePath(nome); }
 
-QString TAtualizacao::urlArquivo() const
+QString Atualizacao::urlArquivo() const
 {
     QString base = m_config.url;
     if (!base.isEmpty() && !base.endsWith(u'/'))
@@ -68,7 +68,7 @@ QString TAtualizacao::urlArquivo() const
     return base + NomeExecutavelNovo();
 }
 
-QNetworkRequest TAtualizacao::pedido() const
+QNetworkRequest Atualizacao::pedido() const
 {
     QNetworkRequest request{QUrl(urlArquivo())};
     request.setTransferTimeout(m_config.timeoutSegundos * 1000);
@@ -76,7 +76,7 @@ QNetworkRequest TAtualizacao::pedido() const
     return request;
 }
 
-QString TAtualizacao::enderecoRecusado() const
+QString Atualizacao::enderecoRecusado() const
 {
     const QUrl url(urlArquivo(), QUrl::StrictMode);
     const QString esquema = url.scheme();
@@ -91,7 +91,7 @@ QString TAtualizacao::enderecoRecusado() const
     return {};
 }
 
-void TAtualizacao::segueSoMesmoServidor(QNetworkReply* reply, QString& recusa)
+void Atualizacao::segueSoMesmoServidor(QNetworkReply* reply, QString& recusa)
 {
     const QUrl origem(urlArquivo());
     connect(reply, &QNetworkReply::redirected, this, [reply, origem, &recusa](const QUrl& destino) {
@@ -105,7 +105,7 @@ void TAtualizacao::segueSoMesmoServidor(QNetworkReply* reply, QString& recusa)
     });
 }
 
-bool TAtualizacao::ExcluiBackups(QString& erro) const
+bool Atualizacao::ExcluiBackups(QString& erro) const
 {
     for (const QString& nome : {NomeExecutavelAnterior(), NomeExecutavelNovo()}) {
         QFile f(caminho(nome));
@@ -117,7 +117,7 @@ bool TAtualizacao::ExcluiBackups(QString& erro) const
     return true;
 }
 
-TAtualizacao::Tamanho TAtualizacao::ConsultaTamanho(QString& erro)
+Atualizacao::Tamanho Atualizacao::ConsultaTamanho(QString& erro)
 {
     if (m_config.url.trimmed().isEmpty())
         return Tamanho::SemServidor;
@@ -139,7 +139,7 @@ TAtualizacao::Tamanho TAtualizacao::ConsultaTamanho(QString& erro)
     return m_tamanhoAnunciado > 0 ? Tamanho::Anunciado : Tamanho::SemTamanho;
 }
 
-bool TAtualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
+bool Atualizacao::BaixaETroca(const QString& sha256Publicado, QString& erro)
 {
     const QByteArray esperado = sha256Publicado.trimmed().toLower().toLatin1();
     if (esperado.size() != 64) {

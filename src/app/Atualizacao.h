@@ -25,10 +25,10 @@ struct ConfigAtualizacao {
 // Downloads the published executable, checks it against the SHA-256 head office published
 // and swaps it in. Blocking for the caller (runs its own event loop while transferring);
 // progress is reported by the signals.
-class TAtualizacao : public QObject {
+class Atualizacao : public QObject {
     Q_OBJECT
 public:
-    TAtualizacao(const QString& pasta, const ConfigAtualizacao& config, QObject* parent = nullptr);
+    Atualizacao(const QString& pasta, const ConfigAtualizacao& config, QObject* parent = nullptr);
 
     // Deletes the backups; false with the reason in `erro` when one cannot be deleted.
     bool ExcluiBackups(QString& erro) const;

@@ -2,7 +2,7 @@
 
 #include "Telas.h"
 
-TPrograma::TPrograma(const QString& pasta)
+Programa::Programa(const QString& pasta)
     : menu(dataModule.MyConnection1, backOffice.ConExt),
       login(menu, dataModule.MyConnection1, pasta, &menu),
       consultaProduto(dataModule.MyConnection1),
@@ -17,7 +17,7 @@ TPrograma::TPrograma(const QString& pasta)
     RegistraTelas(menu);
 }
 
-TPrograma::Globais::~Globais()
+Programa::Globais::~Globais()
 {
     FormConsultaCliente = nullptr;
     FormConsultaProduto = nullptr;
@@ -25,4 +25,4 @@ TPrograma::Globais::~Globais()
     dm = nullptr;
 }
 
-void TPrograma::Inicia() { menu.showMaximized(); }
+void Programa::Inicia() { menu.showMaximized(); }

@@ -12,12 +12,12 @@
 // The program's data modules and the windows that live for the whole run, built in the
 // start-up order (data modules, main menu, login, the two lookups) with every screen
 // registered in the menu; the program and its tests start through here.
-class TPrograma {
+class Programa {
 public:
     // pasta: the executable's folder, where the login keeps "Usuario.txt" and "Config.ini".
-    explicit TPrograma(const QString& pasta);
-    TPrograma(const TPrograma&) = delete;
-    TPrograma& operator=(const TPrograma&) = delete;
+    explicit Programa(const QString& pasta);
+    Programa(const Programa&) = delete;
+    Programa& operator=(const Programa&) = delete;
 
     // Shows the main menu, which asks for the login once it is on screen.
     void Inicia();

@@ -185,7 +185,7 @@ void TFormLogin::BitBtn2Click() { encerra(Saida::Sair); }
 bool TFormLogin::ExcluiBackups()
 {
     QString erro;
-    if (TAtualizacao(m_pasta, {}).ExcluiBackups(erro))
+    if (Atualizacao(m_pasta, {}).ExcluiBackups(erro))
         return true;
     Mensagem(QStringLiteral("Erro Função Excluir Vortan Backups ") + erro);
     return false;
@@ -292,26 +292,26 @@ void TFormLogin::CarregaSessao(const QSqlRecord& rep)
 void TFormLogin::AtualizaSistema(const QString& sha256Publicado)
 {
     ExcluiBackups();
-    TAtualizacao http(m_pasta, ConfigAtualizacao::lida());
-    connect(&http, &TAtualizacao::WorkBegin, this, &TFormLogin::IdHTTP1WorkBegin);
-    connect(&http, &TAtualizacao::Work, this, &TFormLogin::IdHTTP1Work);
-    connect(&http, &TAtualizacao::WorkEnd, this, &TFormLogin::IdHTTP1WorkEnd);
+    Atualizacao http(m_pasta, ConfigAtualizacao::lida());
+    connect(&http, &Atualizacao::WorkBegin, this, &TFormLogin::IdHTTP1WorkBegin);
+    connect(&http, &Atualizacao::Work, this, &TFormLogin::IdHTTP1Work);
+    connect(&http, &Atualizacao::WorkEnd, this, &TFormLogin::IdHTTP1WorkEnd);
 
     QString erro;
     switch (http.ConsultaTamanho(erro)) {
-    case TAtualizacao::Tamanho::Falha:
+    case Atualizacao::Tamanho::Falha:
         Mensagem(QStringLiteral("Falha ao conectar no Servidor. ") + erro, QStringLiteral("Atenção"), MsgIcon::Error);
         return;
-    case TAtualizacao::Tamanho::SemServidor:
+    case Atualizacao::Tamanho::SemServidor:
         // Stays on the update page, as when nothing can be downloaded.
         Label3->setText(QStringLiteral("Nenhum servidor de atualização configurado."));
         Mensagem(QStringLiteral("Nenhum servidor de atualização configurado (url da seção [update] das configurações)."),
                  QStringLiteral("Atenção"), MsgIcon::Warning);
         return;
-    case TAtualizacao::Tamanho::SemTamanho:
+    case Atualizacao::Tamanho::SemTamanho:
         // Nothing to download: the user may go back to the page "Login" and leave.
         return;
-    case TAtualizacao::Tamanho::Anunciado:
+    case Atualizacao::Tamanho::Anunciado:
         break;
     }
     setEnabled(false);

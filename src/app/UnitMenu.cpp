@@ -1,6 +1,7 @@
 #include "UnitMenu.h"
 
 #include "Estilo.h"
+#include "Formato.h"
 #include "Messages.h"
 #include "Teclado.h"
 #include "UnitBase.h"
@@ -213,7 +214,7 @@ void TFormMenu::FormCreate()
     // Centred on the desktop over the whole available area.
     if (QScreen* s = screen())
         setGeometry(s->availableGeometry());
-    casasDecimais = QStringLiteral("###,###,##0.00");
+    casasDecimais = kMascaraDinheiro;
     banco_consultas = 1;
     // ProcessaMsg: the application's keyboard conventions.
     m_teclado->instala();

@@ -1,3 +1,4 @@
+#include "EsperaServidor.h"
 #include "Estilo.h"
 #include "Inicio.h"
 #include "MessageBoxSink.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Vortan"));
     InstalaTraducaoPortugues(app);
     AplicaEstiloIceberg(app);
+    // The window keeps repainting, and can give up, while the server is slow to answer.
+    InstalaEsperaServidor();
     Settings::load(Settings::pathFromArguments(app.arguments()));
 
     MessageBoxSink caixas;
@@ -39,7 +42,7 @@ int main(int argc, char* argv[])
     if (!ConfiguracaoAceita(pastaFotos.isEmpty()))
         return 2;
 
-    TPrograma programa(Settings::applicationDir());
+    Programa programa(Settings::applicationDir());
     if (!pastaFotos.isEmpty())
         return TiraFotos(pastaFotos, programa.menu, programa.login, programa.dataModule.MyConnection1,
                          {{QStringLiteral("TFormConsultaProduto"), &programa.consultaProduto},

@@ -496,11 +496,11 @@ QVariant DataSource::headerData(int section, Qt::Orientation orientation, int ro
     return QVariant();
 }
 
-void FormataCampoValor(DataSet& ds, const QString& campo) { ds.SetDisplayFormat(campo, QStringLiteral("###,###,##0.00")); }
+void FormataCampoValor(DataSet& ds, const QString& campo) { ds.SetDisplayFormat(campo, kMascaraDinheiro); }
 
 void FormataCamposReais(DataSet& ds)
 {
     for (int i = 0; i < ds.FieldCount(); ++i)
         if (ds.Field(i).DataType == TFieldType::ftFloat)
-            ds.SetDisplayFormat(ds.Field(i).FieldName, QStringLiteral("0.00"));
+            ds.SetDisplayFormat(ds.Field(i).FieldName, kMascaraDuasCasas);
 }

@@ -55,6 +55,40 @@ DbError tlsRefused(const ConnectionProfile& p, const DbError& e)
                    e.nativeCode());
 }
 
+MariaDriver* driverOf(const QSqlDatabase& db) { return qobject_cast<MariaDriver*>(db.driver()); }
+
+// What a statement does, for the user who waits on it: "gravação em itens_pedido".
+QString descreve(const QString& sql)
+{
+    static const QRegularExpression verbo(QStringLiteral(R"(^\s*(\w+))"));
+    static const QRegularExpression depoisDe(QStringLiteral(R"(\b(?:from|into|update|call)\s+`?([\w$]+))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString v = verbo.match(sql).captured(1).toLower();
+    const QString tabela = depoisDe.match(sql).captured(1);
+    auto sobre = [&](const QString& acao, const char* prep) {
+        return tabela.isEmpty() ? acao : QStringList{acao, QLatin1String(prep), tabela}.join(u' ').simplified();
+    };
+    if (v == QLatin1String("select") || v == QLatin1String("show"))
+        return sobre(QStringLiteral("consulta"), "a");
+    if (v == QLatin1String("insert") || v == QLatin1String("replace"))
+        return sobre(QStringLiteral("gravação"), "em");
+    if (v == QLatin1String("update"))
+        return sobre(QStringLiteral("atualização"), "de");
+    if (v == QLatin1String("delete"))
+        return sobre(QStringLiteral("exclusão"), "em");
+    if (v == QLatin1String("call"))
+        return sobre(QStringLiteral("procedimento"), "");
+    if (v == QLatin1String("start") || v == QLatin1String("begin"))
+        return QStringLiteral("início da transação");
+    if (v == QLatin1String("commit"))
+        return QStringLiteral("confirmação da transação");
+    if (v == QLatin1String("rollback"))
+        return QStringLiteral("desfazimento da transação");
+    if (v == QLatin1String("set"))
+        return QStringLiteral("configuração da sessão");
+    return QStringLiteral("comando ao servidor");
+}
+
 DbError errorOf(const QSqlError& e)
 {
     const QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
@@ -156,9 +190,22 @@ void Database::setProfile(const ConnectionProfile& profile)
 
 bool Database::isOpen() const { return handle().isOpen(); }
 
+bool Database::waiting() const
+{
+    const MariaDriver* d = driverOf(handle());
+    return d && d->waiting();
+}
+
+bool Database::anyWaiting() { return MariaDriver::anyWaiting(); }
+
 void Database::connect(int timeout)
 {
     QSqlDatabase db = handle();
+    if (MariaDriver* d = driverOf(db))
+        d->setWhat(QStringLiteral("conexão com o %1 (%2, porta %3)")
+                       .arg(m_profile.servidor.isEmpty() ? QStringLiteral("servidor")
+                                                         : QStringLiteral("servidor ") + m_profile.servidor,
+                            m_profile.host, QString::number(m_profile.port)));
     db.setConnectOptions(connectOptions(m_profile, timeout));
     const bool opened = db.open();
     db.setConnectOptions(connectOptions(m_profile, m_profile.connectTimeoutSeconds));
@@ -334,6 +381,12 @@ QString Database::bind(const QString& sql, const SqlParams& params) const
 
 QSqlQuery Database::run(const QString& text)
 {
+    MariaDriver* driver = driverOf(handle());
+    // Something the event loop ran while this connection waits: the pending call keeps the link.
+    if (driver && driver->waiting())
+        throw errorOf(driver->busyError());
+    if (driver)
+        driver->setWhat(descreve(text));
     QSqlQuery q(handle());
     ++m_statements;
     QElapsedTimer clock;
@@ -346,6 +399,20 @@ QSqlQuery Database::run(const QString& text)
     // A connect that loses its link fails as a whole; whoever connects decides what follows.
     if (m_connecting)
         throw failure;
+    if (driver && driver->cancelled()) {
+        // The user gave up waiting: a lost connection, and the statement may still reach the
+        // server, so it is not sent again; the server drops the session and its transaction.
+        const bool wasInTransaction = m_inTransaction;
+        handle().close();
+        m_inTransaction = false;
+        m_linkDown = true;
+        if (connectionLost)
+            connectionLost(false);
+        throw DbError(QStringLiteral("A conexão com o servidor foi perdida%1 ")
+                          .arg(wasInTransaction ? QStringLiteral("; a transação foi desfeita.") : QStringLiteral("."))
+                          + failure.text(),
+                      failure.nativeCode());
+    }
     const int timeout = std::min(m_profile.readTimeoutSeconds, m_profile.writeTimeoutSeconds);
     if (clock.elapsed() >= qint64(timeout) * 1000) {
         // No answer in time: the link is stalled. A reconnect now would wait through the stall
@@ -429,6 +496,8 @@ void Database::rollback()
         return;
     m_inTransaction = false;
     if (isOpen()) {
+        if (MariaDriver* d = driverOf(handle()))
+            d->setWhat(descreve(QStringLiteral("ROLLBACK")));
         QSqlQuery q(handle());
         ++m_statements;
         q.exec(QStringLiteral("ROLLBACK"));

@@ -61,6 +61,12 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     quint64 statementCount() const { return m_statements; }
+    // True while a statement or connect of this connection waits for the server; another
+    // statement on it meanwhile fails at once.
+    bool waiting() const;
+    // True while any connection of the calling thread waits: timers and background answers
+    // skip their turn rather than run in the middle of an action.
+    static bool anyWaiting();
     // The connection id the server gave this session (for diagnostics and tests).
     qint64 serverConnectionId();
 

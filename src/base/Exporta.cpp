@@ -38,7 +38,7 @@ bool colunaReal(const QAbstractItemModel& model, int coluna)
     return fonte && fonte->dataSet() && fonte->dataSet()->Field(coluna).DataType == TFieldType::ftFloat;
 }
 
-void escreve(TPlanilha& p, int linha, int coluna, const QVariant& v, bool real)
+void escreve(Planilha& p, int linha, int coluna, const QVariant& v, bool real)
 {
     if (real && v.isValid() && !v.isNull())
         p.numero(linha, coluna, v.toDouble());
@@ -47,9 +47,9 @@ void escreve(TPlanilha& p, int linha, int coluna, const QVariant& v, bool real)
 }
 }  // namespace
 
-QString ExportaExcelConsulta(QAbstractItemModel& consulta, TGauge* gauge, const QString& arquivo)
+QString ExportaExcelConsulta(QAbstractItemModel& consulta, Progresso* gauge, const QString& arquivo)
 {
-    TPlanilha planilha;
+    Planilha planilha;
     try {
         planilha.abre(arquivo.isEmpty() ? NovaPlanilhaTemporaria() : arquivo);
     } catch (const PlanilhaError& e) {
@@ -93,7 +93,7 @@ QString ExportaExcelConsulta(QAbstractItemModel& consulta, TGauge* gauge, const 
 
 void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo)
 {
-    TPlanilha planilha;
+    Planilha planilha;
     planilha.abre(arquivo);
     for (int c = 0; c < relatorio.colunas.size(); ++c)
         planilha.texto(1, c + 1, relatorio.colunas.at(c).titulo, true);

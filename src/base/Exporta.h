@@ -8,9 +8,9 @@
 class TRelatorioImpresso;
 
 // Progress of a long export; the screens adapt their progress bar to it.
-class TGauge {
+class Progresso {
 public:
-    virtual ~TGauge() = default;
+    virtual ~Progresso() = default;
     virtual void inicia(int maximo) = 0;  // shown, position 0
     virtual void posicao(int valor) = 0;
     virtual void termina() = 0;           // reset and hidden
@@ -29,8 +29,8 @@ QString NovaPlanilhaTemporaria(const QString& nome = QStringLiteral("Vortan"));
 // numbers, dates as text, nulls as empty cells; columns fitted) and opens it. `arquivo`
 // empty = a new file in the temporary folder. Returns the file written, or empty after
 // showing the error.
-QString ExportaExcelConsulta(QAbstractItemModel& consulta, TGauge* gauge = nullptr, const QString& arquivo = {});
+QString ExportaExcelConsulta(QAbstractItemModel& consulta, Progresso* gauge = nullptr, const QString& arquivo = {});
 
 // The report's columns and rows as a spreadsheet: titles in bold in row 1, one row per
-// data row (TPlanilha::valor). Throws PlanilhaError.
+// data row (Planilha::valor). Throws PlanilhaError.
 void SalvaRelatorioPlanilha(const TRelatorioImpresso& relatorio, const QString& arquivo);

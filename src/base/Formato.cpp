@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 namespace {
-TFormatSettings make(QLocale locale, QChar decimal, QChar thousand, const QString& date, QChar dateSeparator)
+FormatSettings make(QLocale locale, QChar decimal, QChar thousand, const QString& date, QChar dateSeparator)
 {
-    TFormatSettings fs;
+    FormatSettings fs;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     fs.locale = locale;
     fs.DecimalSeparator = decimal;
@@ -74,16 +74,16 @@ QString group(const QString& digits, QChar separator)
 }
 }  // namespace
 
-const TFormatSettings& FormatoBR()
+const FormatSettings& FormatoBR()
 {
-    static const TFormatSettings fs = make(QLocale(QLocale::Portuguese, QLocale::Brazil), u',', u'.',
+    static const FormatSettings fs = make(QLocale(QLocale::Portuguese, QLocale::Brazil), u',', u'.',
                                            QStringLiteral("dd/MM/yyyy"), u'/');
     return fs;
 }
 
-const TFormatSettings& FormatoUS()
+const FormatSettings& FormatoUS()
 {
-    static const TFormatSettings fs = make(QLocale::c(), u'.', u',', QStringLiteral("yyyy-MM-dd"), u'-');
+    static const FormatSettings fs = make(QLocale::c(), u'.', u',', QStringLiteral("yyyy-MM-dd"), u'-');
     return fs;
 }
 
@@ -98,7 +98,7 @@ qint64 ArredondaEscalado(double value, int decimals)
     return negative ? -n : n;
 }
 
-QString FormatFloat(const QString& fullMask, double value, const TFormatSettings& fs)
+QString FormatFloat(const QString& fullMask, double value, const FormatSettings& fs)
 {
     const QString mask = fullMask.section(u';', 0, 0);
     qsizetype first = -1;
@@ -153,16 +153,16 @@ QString FormatFloat(const QString& fullMask, double value, const TFormatSettings
 const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
 const QString kMascaraDuasCasas = QStringLiteral("0.00");
 
-QString TextoDinheiro(double valor, const TFormatSettings& fs) { return FormatFloat(kMascaraDinheiro, valor, fs); }
+QString TextoDinheiro(double valor, const FormatSettings& fs) { return FormatFloat(kMascaraDinheiro, valor, fs); }
 
-QString FloatToStr(double value, const TFormatSettings& fs)
+QString FloatToStr(double value, const FormatSettings& fs)
 {
     QString s = QString::number(value, 'g', 15);
     s.replace(u'.', fs.DecimalSeparator);
     return s;
 }
 
-double StrToFloat(const QString& text, const TFormatSettings& fs)
+double StrToFloat(const QString& text, const FormatSettings& fs)
 {
     bool ok = false;
     const double v = fs.locale.toDouble(text.trimmed(), &ok);
@@ -171,9 +171,9 @@ double StrToFloat(const QString& text, const TFormatSettings& fs)
     return v;
 }
 
-QString DateToStr(const QDate& date, const TFormatSettings& fs) { return date.toString(fs.ShortDateFormat); }
+QString DateToStr(const QDate& date, const FormatSettings& fs) { return date.toString(fs.ShortDateFormat); }
 
-QString DateTimeToStr(const QDateTime& dateTime, const TFormatSettings& fs)
+QString DateTimeToStr(const QDateTime& dateTime, const FormatSettings& fs)
 {
     const QString date = DateToStr(dateTime.date(), fs);
     if (dateTime.time() == QTime(0, 0))
@@ -181,7 +181,7 @@ QString DateTimeToStr(const QDateTime& dateTime, const TFormatSettings& fs)
     return date + u' ' + dateTime.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-QString TextoValor(const QVariant& valor, const QString& mascara, const TFormatSettings& fs)
+QString TextoValor(const QVariant& valor, const QString& mascara, const FormatSettings& fs)
 {
     if (!valor.isValid() || valor.isNull())
         return {};

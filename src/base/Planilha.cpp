@@ -8,27 +8,27 @@
 
 #include <algorithm>
 
-TPlanilha::~TPlanilha()
+Planilha::~Planilha()
 {
     // An unfinished workbook is dropped; the file stays as abre() left it.
     if (m_book)
         lxw_workbook_free(m_book);
 }
 
-void TPlanilha::check(int code) const
+void Planilha::check(int code) const
 {
     if (code != LXW_NO_ERROR)
         throw PlanilhaError(QString::fromUtf8(lxw_strerror(lxw_error(code))));
 }
 
-lxw_worksheet* TPlanilha::aba() const
+lxw_worksheet* Planilha::aba() const
 {
     if (!m_sheet)
         throw PlanilhaError(QStringLiteral("planilha não aberta"));
     return m_sheet;
 }
 
-void TPlanilha::abre(const QString& arquivo, const QString& aba)
+void Planilha::abre(const QString& arquivo, const QString& aba)
 {
     // The writer only touches the file when it closes; find out now whether it can.
     QFile probe(arquivo);
@@ -44,7 +44,7 @@ void TPlanilha::abre(const QString& arquivo, const QString& aba)
     m_arquivo = arquivo;
 }
 
-lxw_format* TPlanilha::formato(bool negrito, const QString& formatoNumero)
+lxw_format* Planilha::formato(bool negrito, const QString& formatoNumero)
 {
     if (!negrito && formatoNumero.isEmpty())
         return nullptr;
@@ -60,13 +60,13 @@ lxw_format* TPlanilha::formato(bool negrito, const QString& formatoNumero)
     return f;
 }
 
-void TPlanilha::mede(int coluna, qsizetype caracteres)
+void Planilha::mede(int coluna, qsizetype caracteres)
 {
     qsizetype& w = m_widths[coluna];
     w = std::max(w, caracteres);
 }
 
-void TPlanilha::texto(int linha, int coluna, const QString& valor, bool negrito)
+void Planilha::texto(int linha, int coluna, const QString& valor, bool negrito)
 {
     lxw_worksheet* sheet = aba();
     check(worksheet_write_string(sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor.toUtf8().constData(),
@@ -74,7 +74,7 @@ void TPlanilha::texto(int linha, int coluna, const QString& valor, bool negrito)
     mede(coluna, valor.size());
 }
 
-void TPlanilha::valor(int linha, int coluna, const QVariant& v)
+void Planilha::valor(int linha, int coluna, const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return;
@@ -96,7 +96,7 @@ void TPlanilha::valor(int linha, int coluna, const QVariant& v)
     }
 }
 
-void TPlanilha::numero(int linha, int coluna, double valor, const QString& formatoNumero, bool negrito)
+void Planilha::numero(int linha, int coluna, double valor, const QString& formatoNumero, bool negrito)
 {
     lxw_worksheet* sheet = aba();
     check(worksheet_write_number(sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), valor,
@@ -105,25 +105,25 @@ void TPlanilha::numero(int linha, int coluna, double valor, const QString& forma
     mede(coluna, shown.size());
 }
 
-void TPlanilha::formula(int linha, int coluna, const QString& formula, const QString& formatoNumero, bool negrito)
+void Planilha::formula(int linha, int coluna, const QString& formula, const QString& formatoNumero, bool negrito)
 {
     lxw_worksheet* sheet = aba();
     check(worksheet_write_formula(sheet, lxw_row_t(linha - 1), lxw_col_t(coluna - 1), formula.toUtf8().constData(),
                                   formato(negrito, formatoNumero)));
 }
 
-void TPlanilha::largura(int coluna, double caracteres)
+void Planilha::largura(int coluna, double caracteres)
 {
     check(worksheet_set_column(aba(), lxw_col_t(coluna - 1), lxw_col_t(coluna - 1), caracteres, nullptr));
 }
 
-void TPlanilha::ajustaLarguras()
+void Planilha::ajustaLarguras()
 {
     for (auto it = m_widths.constBegin(); it != m_widths.constEnd(); ++it)
         largura(it.key(), std::clamp(double(it.value()) * 1.1 + 2.0, 6.0, 100.0));
 }
 
-void TPlanilha::fecha()
+void Planilha::fecha()
 {
     if (!m_book)
         throw PlanilhaError(QStringLiteral("planilha não aberta"));

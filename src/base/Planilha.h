@@ -17,12 +17,12 @@ public:
 
 // A real .xlsx file with one sheet. Rows and columns start at 1, as spreadsheet cells do.
 // Errors raise PlanilhaError.
-class TPlanilha {
+class Planilha {
 public:
-    TPlanilha() = default;
-    ~TPlanilha();
-    TPlanilha(const TPlanilha&) = delete;
-    TPlanilha& operator=(const TPlanilha&) = delete;
+    Planilha() = default;
+    ~Planilha();
+    Planilha(const Planilha&) = delete;
+    Planilha& operator=(const Planilha&) = delete;
 
     // Starts a workbook that fecha() writes to `arquivo`; fails when the file cannot be created.
     void abre(const QString& arquivo, const QString& aba = {});

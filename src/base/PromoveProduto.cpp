@@ -57,7 +57,7 @@ void TPromoveProduto::RetClientePositivados(int idRep)
     Linhas << QStringLiteral("Este ano você possui ") + QString::number(ClientesPositivados)
             + QStringLiteral(" clientes positivados de modo geral e com a farofa ")
             + QString::number(PositivadosProdutos) + QStringLiteral(" o que representa ")
-            + FormatFloat(QStringLiteral("0.00"), porcentagem) + QStringLiteral("%");
+            + FormatFloat(kMascaraDuasCasas, porcentagem) + QStringLiteral("%");
 }
 
 void TPromoveProduto::RetQuantidadeVendida()
@@ -74,7 +74,7 @@ void TPromoveProduto::RetQuantidadeVendida()
     MediaDiaria = QuantidadeVenda / std::max(1, DiasLancamento);
     Linhas << QStringLiteral("Você já vendeu ") + FloatToStr(QuantidadeVenda)
             + QStringLiteral(" caixas de Farofa nos sabores Bacon, Picanha e Tradicional");
-    Linhas << QStringLiteral("Média diaria de vendas: ") + FormatFloat(QStringLiteral("0.00"), MediaDiaria)
+    Linhas << QStringLiteral("Média diaria de vendas: ") + FormatFloat(kMascaraDuasCasas, MediaDiaria)
             + QStringLiteral(" caixas");
 }
 

@@ -26,19 +26,19 @@ bool ValidaValor(int tipo, double limite, double valor)
         return true;
     case vvMaximo:
         if (v > l) {
-            MsgInformacao(QStringLiteral("Valor digitado não pode ser maior que: ") + FormatFloat("0.00", limite));
+            MsgInformacao(QStringLiteral("Valor digitado não pode ser maior que: ") + FormatFloat(kMascaraDuasCasas, limite));
             return false;
         }
         return true;
     case vvMinimo:
         if (v < l) {
-            MsgInformacao(QStringLiteral("Valor digitado não pode ser menor que: ") + FormatFloat("0.00", limite));
+            MsgInformacao(QStringLiteral("Valor digitado não pode ser menor que: ") + FormatFloat(kMascaraDuasCasas, limite));
             return false;
         }
         return true;
     case vvIgual:
         if (v != l) {
-            MsgInformacao(QStringLiteral("Valor digitado precisa ser igual: ") + FormatFloat("0.00", limite));
+            MsgInformacao(QStringLiteral("Valor digitado precisa ser igual: ") + FormatFloat(kMascaraDuasCasas, limite));
             return false;
         }
         return true;

@@ -20,7 +20,7 @@ void TSearchParam::Clear()
     Valores.clear();
 }
 
-QString LocalDecimalToSql(const QString& text, const TFormatSettings& f)
+QString LocalDecimalToSql(const QString& text, const FormatSettings& f)
 {
     QString t = text;
     if (t.contains(f.DecimalSeparator)) {
@@ -31,7 +31,7 @@ QString LocalDecimalToSql(const QString& text, const TFormatSettings& f)
     return t;
 }
 
-QDate ReadLocalDate(const QVariant& v, const TFormatSettings& f)
+QDate ReadLocalDate(const QVariant& v, const FormatSettings& f)
 {
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();
@@ -98,7 +98,7 @@ QVariantList listFromText(const QString& text)
 }  // namespace
 
 void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal, SearchValueSource source,
-                      const TFormatSettings& f)
+                      const FormatSettings& f)
 {
     const TFieldType t = p.DataType;
     const bool isDate = t == TFieldType::ftDate;

@@ -39,13 +39,13 @@ enum class SearchValueSource { User, Program };
 // Every value becomes an escaped literal or a plain number; only a whole parameter
 // reference (":name") from the program is written as it is.
 void BuildSearchValue(TSearchParam& p, const QVariant& value, const LiteralFn& literal, SearchValueSource source,
-                      const TFormatSettings& f = FormatoBR());
+                      const FormatSettings& f = FormatoBR());
 
 // The local decimal separator turned into the SQL decimal point ("12,5" -> "12.5").
-QString LocalDecimalToSql(const QString& text, const TFormatSettings& f = FormatoBR());
+QString LocalDecimalToSql(const QString& text, const FormatSettings& f = FormatoBR());
 
 // A date typed with the local settings (dd/mm/yyyy), or an invalid date.
-QDate ReadLocalDate(const QVariant& v, const TFormatSettings& f = FormatoBR());
+QDate ReadLocalDate(const QVariant& v, const FormatSettings& f = FormatoBR());
 
 // One programmatic search condition.
 class THideSearchProp {

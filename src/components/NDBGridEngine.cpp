@@ -1,5 +1,6 @@
 #include "NDBGridEngine.h"
 
+#include "Formato.h"
 #include "Messages.h"
 #include "SqlText.h"
 
@@ -97,7 +98,7 @@ QString ColumnSum::Text() const
     if (integer && intTotal != 0)
         return QString::number(intTotal);
     if (floatTotal != 0)
-        return FormatFloat(QStringLiteral("###,###,##0.00"), floatTotal);
+        return FormatFloat(kMascaraDinheiro, floatTotal);
     return QStringLiteral("0");
 }
 
@@ -603,7 +604,7 @@ void NDBGridEngine::ApplyValueFormats(DataSet& ds)
         case TFieldType::ftFloat:
         case TFieldType::ftCurrency:
         case TFieldType::ftExtended:
-            f.DisplayFormat = QStringLiteral("0.00");
+            f.DisplayFormat = kMascaraDuasCasas;
             if (FormatosPersonalizados.Count() > 0 && FormatosPersonalizados.Find(f.FieldName, ff))
                 f.DisplayFormat = ff.Format;
             break;

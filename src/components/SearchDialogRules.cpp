@@ -60,7 +60,7 @@ int MaxLengthFor(ColumnKind kind)
     }
 }
 
-bool InitialTextShown(ColumnKind kind, const QString& initial, const TFormatSettings& f)
+bool InitialTextShown(ColumnKind kind, const QString& initial, const FormatSettings& f)
 {
     if (initial.isEmpty())
         return true;
@@ -75,7 +75,7 @@ bool InitialTextShown(ColumnKind kind, const QString& initial, const TFormatSett
 }
 
 KeyDecision FilterKey(KeyFilter filter, QChar key, bool paste, const QString& currentText, bool counting,
-                      bool arrayChosen, const TFormatSettings& f)
+                      bool arrayChosen, const FormatSettings& f)
 {
     KeyDecision d;
     if (key == QChar(8) || key == QChar(13))
@@ -115,7 +115,7 @@ KeyDecision FilterKey(KeyFilter filter, QChar key, bool paste, const QString& cu
     return d;
 }
 
-bool IsValidTypedDate(const QString& text, const TFormatSettings& f)
+bool IsValidTypedDate(const QString& text, const FormatSettings& f)
 {
     QString t = text;
     t.remove(f.DateSeparator);
@@ -154,7 +154,7 @@ QString DigitsOnly(const QString& text)
     return out;
 }
 
-QString Validate(const Input& in, bool& inSecond, const TFormatSettings& f)
+QString Validate(const Input& in, bool& inSecond, const FormatSettings& f)
 {
     inSecond = false;
     static const QString empty = QStringLiteral("Campo de pesquisa vazio");

@@ -25,7 +25,7 @@ enum class KeyFilter { None, Integer, Float, Date, DateTime };
 KeyFilter FilterFor(ColumnKind kind);
 int MaxLengthFor(ColumnKind kind);
 // Whether an initial text (the typed key) is put into a box of that kind.
-bool InitialTextShown(ColumnKind kind, const QString& initial, const TFormatSettings& f = FormatoBR());
+bool InitialTextShown(ColumnKind kind, const QString& initial, const FormatSettings& f = FormatoBR());
 
 struct KeyDecision {
     bool accept = true;
@@ -33,9 +33,9 @@ struct KeyDecision {
 };
 // `counting`: the box counts separators already typed (the plain second box only).
 KeyDecision FilterKey(KeyFilter filter, QChar key, bool paste, const QString& currentText, bool counting,
-                      bool arrayChosen, const TFormatSettings& f = FormatoBR());
+                      bool arrayChosen, const FormatSettings& f = FormatoBR());
 
-bool IsValidTypedDate(const QString& text, const TFormatSettings& f = FormatoBR());
+bool IsValidTypedDate(const QString& text, const FormatSettings& f = FormatoBR());
 // "1.234,56" -> "1234,56"; only digits, the decimal comma and a leading minus remain.
 QString NormalizeDecimalText(const QString& text);
 // Digits and a leading minus.
@@ -51,7 +51,7 @@ struct Input {
 };
 
 // Empty when the dialog may close; otherwise the message, with `inSecond` naming the box.
-QString Validate(const Input& in, bool& inSecond, const TFormatSettings& f = FormatoBR());
+QString Validate(const Input& in, bool& inSecond, const FormatSettings& f = FormatoBR());
 
 struct Request {
     QString op;

@@ -24,35 +24,35 @@ TVerificacao tamanho(const QString& texto, int minimo, const char* mensagem, con
 
 }  // namespace
 
-TVerificacao TCadastroClienteNovo::TamanhoCep(const QString& cep)
+TVerificacao CadastroClienteNovo::TamanhoCep(const QString& cep)
 {
     return tamanho(cep, 8, "Cep com formato errado, verifique!", "EdCep");
 }
 
-TVerificacao TCadastroClienteNovo::TamanhoFone(const QString& fone)
+TVerificacao CadastroClienteNovo::TamanhoFone(const QString& fone)
 {
     return tamanho(fone, 10, "Fone precisa estar no formato (99)99999999 com 10 digitos , verifique!", "EdFone");
 }
 
-TVerificacao TCadastroClienteNovo::TamanhoCelular(const QString& celular)
+TVerificacao CadastroClienteNovo::TamanhoCelular(const QString& celular)
 {
     return tamanho(celular, 10, "Celular precisa estar no formato (99)99999999 com 10 digitos , verifique!",
                    "EdCelular");
 }
 
-TVerificacao TCadastroClienteNovo::TamanhoFax(const QString& fax)
+TVerificacao CadastroClienteNovo::TamanhoFax(const QString& fax)
 {
     return tamanho(fax, 10, "Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!", "EdFax");
 }
 
-TVerificacao TCadastroClienteNovo::CnpjNovo(const QString& cnpj) const
+TVerificacao CadastroClienteNovo::CnpjNovo(const QString& cnpj) const
 {
     if (cnpj.isEmpty() || Clientes::ContaCnpj(m_db, cnpj) != 1)
         return {};
     return {QStringLiteral("Cliente já cadastrado com este CNPJ, impossível proseguir!"), QStringLiteral("EdCnpj")};
 }
 
-TVerificacao TCadastroClienteNovo::CnpjAprovado(const QString& cnpj)
+TVerificacao CadastroClienteNovo::CnpjAprovado(const QString& cnpj)
 {
     // up to 11 digits it is a person's CPF: no check digits
     if (cnpj.size() <= 11 || ValidaCNPJ(cnpj))
@@ -60,24 +60,24 @@ TVerificacao TCadastroClienteNovo::CnpjAprovado(const QString& cnpj)
     return {QStringLiteral("CNPJ Reprovado"), QStringLiteral("EdCnpj")};
 }
 
-TVerificacao TCadastroClienteNovo::CepValido(const TFichaClienteNovo& f)
+TVerificacao CadastroClienteNovo::CepValido(const FichaClienteNovo& f)
 {
     return f.cep.size() == 8 ? TVerificacao{} : TVerificacao{QStringLiteral("Cep inválido, verifique!"), {}};
 }
 
-TVerificacao TCadastroClienteNovo::EstadoSelecionado(const TFichaClienteNovo& f)
+TVerificacao CadastroClienteNovo::EstadoSelecionado(const FichaClienteNovo& f)
 {
     if (f.idEstado > 0)
         return {};
     return {QStringLiteral("Estado não foi selecionado, verifique!"), QStringLiteral("DbEstado")};
 }
 
-TVerificacao TCadastroClienteNovo::MunicipioCarregado(const TFichaClienteNovo& f)
+TVerificacao CadastroClienteNovo::MunicipioCarregado(const FichaClienteNovo& f)
 {
     return f.id_municipio > 0 ? TVerificacao{} : TVerificacao{QStringLiteral("Municipio não foi carregado, verifique!"), {}};
 }
 
-TVerificacao TVerificaDigitado::operator()(const TFichaClienteNovo& f) const
+TVerificacao VerificaDigitado::operator()(const FichaClienteNovo& f) const
 {
     if (!(f.*campo).isEmpty())
         return {};
@@ -85,32 +85,32 @@ TVerificacao TVerificaDigitado::operator()(const TFichaClienteNovo& f) const
 }
 
 namespace VerificaClienteNovo {
-const TVerificaDigitado CnpjDigitado{&TFichaClienteNovo::cnpj, "Cnpj não foi digitado, verifique!", "EdCnpj"};
-const TVerificaDigitado InscricaoDigitada{&TFichaClienteNovo::inscricao_estadual, "I.E. não foi digitada, verifique!",
+const VerificaDigitado CnpjDigitado{&FichaClienteNovo::cnpj, "Cnpj não foi digitado, verifique!", "EdCnpj"};
+const VerificaDigitado InscricaoDigitada{&FichaClienteNovo::inscricao_estadual, "I.E. não foi digitada, verifique!",
                                           "EdIncEst"};
-const TVerificaDigitado RazaoSocialDigitada{&TFichaClienteNovo::razao_social,
+const VerificaDigitado RazaoSocialDigitada{&FichaClienteNovo::razao_social,
                                             "Razão Social não foi digitada, verifique!", "EdRazaoSocial"};
-const TVerificaDigitado FantasiaDigitada{&TFichaClienteNovo::nome_fantasia,
+const VerificaDigitado FantasiaDigitada{&FichaClienteNovo::nome_fantasia,
                                          "Nome Fantasia não foi digitado, verifique!", "EdFantasia"};
-const TVerificaDigitado EnderecoDigitado{&TFichaClienteNovo::endereco, "Endereço não foi digitado, verifique!",
+const VerificaDigitado EnderecoDigitado{&FichaClienteNovo::endereco, "Endereço não foi digitado, verifique!",
                                          "EdEndereco"};
-const TVerificaDigitado NumeroDigitado{&TFichaClienteNovo::numero, "Número não foi digitado, verifique!", "EdNumero"};
-const TVerificaDigitado BairroDigitado{&TFichaClienteNovo::bairro, "Bairro não foi digitado, verifique!", "EdBairro"};
+const VerificaDigitado NumeroDigitado{&FichaClienteNovo::numero, "Número não foi digitado, verifique!", "EdNumero"};
+const VerificaDigitado BairroDigitado{&FichaClienteNovo::bairro, "Bairro não foi digitado, verifique!", "EdBairro"};
 // the municipality is chosen through the state
-const TVerificaDigitado MunicipioSelecionado{&TFichaClienteNovo::municipio, "Municipio não foi seleciona, verifique!",
+const VerificaDigitado MunicipioSelecionado{&FichaClienteNovo::municipio, "Municipio não foi seleciona, verifique!",
                                              "DbEstado"};
-const TVerificaDigitado FoneDigitado{&TFichaClienteNovo::fone, "Fone não foi digitado, verifique!", "EdFone"};
-const TVerificaDigitado ContatoDigitado{&TFichaClienteNovo::contato, "Contato não foi digitado, verifique!",
+const VerificaDigitado FoneDigitado{&FichaClienteNovo::fone, "Fone não foi digitado, verifique!", "EdFone"};
+const VerificaDigitado ContatoDigitado{&FichaClienteNovo::contato, "Contato não foi digitado, verifique!",
                                         "EdContato"};
-const TVerificaDigitado EmailDigitado{&TFichaClienteNovo::email, "E-Mail não foi digitado, verifique!", "EdEmail"};
-const TVerificaDigitado EmailNFeDigitado{&TFichaClienteNovo::email_nfe, "E-Mail NF-e não foi digitado, verifique!",
+const VerificaDigitado EmailDigitado{&FichaClienteNovo::email, "E-Mail não foi digitado, verifique!", "EdEmail"};
+const VerificaDigitado EmailNFeDigitado{&FichaClienteNovo::email_nfe, "E-Mail NF-e não foi digitado, verifique!",
                                          "EdEmailNFe"};
 }  // namespace VerificaClienteNovo
 
-TVerificacao TCadastroClienteNovo::VerificaGravacao(const TFichaClienteNovo& f)
+TVerificacao CadastroClienteNovo::VerificaGravacao(const FichaClienteNovo& f)
 {
     using namespace VerificaClienteNovo;
-    const std::function<TVerificacao(const TFichaClienteNovo&)> ordem[] = {
+    const std::function<TVerificacao(const FichaClienteNovo&)> ordem[] = {
         CepValido,      CnpjDigitado,         InscricaoDigitada, RazaoSocialDigitada, FantasiaDigitada,
         EnderecoDigitado, NumeroDigitado,     BairroDigitado,    EstadoSelecionado,   MunicipioSelecionado,
         FoneDigitado,   ContatoDigitado,      EmailDigitado,     EmailNFeDigitado,    MunicipioCarregado,
@@ -121,7 +121,7 @@ TVerificacao TCadastroClienteNovo::VerificaGravacao(const TFichaClienteNovo& f)
     return {};
 }
 
-QList<QPair<int, QString>> TCadastroClienteNovo::Estados() const
+QList<QPair<int, QString>> CadastroClienteNovo::Estados() const
 {
     QList<QPair<int, QString>> estados;
     QSqlQuery q = m_db.query(sqlEstados);
@@ -130,7 +130,7 @@ QList<QPair<int, QString>> TCadastroClienteNovo::Estados() const
     return estados;
 }
 
-bool TCadastroClienteNovo::Grava(TFichaClienteNovo f) const
+bool CadastroClienteNovo::Grava(FichaClienteNovo f) const
 {
     if (!m_db.isOpen())
         return false;
@@ -148,7 +148,7 @@ bool TCadastroClienteNovo::Grava(TFichaClienteNovo f) const
     }
 }
 
-bool TCadastroClienteNovo::Exclui(qint64 id) const
+bool CadastroClienteNovo::Exclui(qint64 id) const
 {
     try {
         Clientes::ExcluiCliente(m_db, id);
@@ -159,18 +159,18 @@ bool TCadastroClienteNovo::Exclui(qint64 id) const
     }
 }
 
-void TCadastroClienteNovo::CarregaRelatorio(TRelatorioImpresso& relatorio) const
+void CadastroClienteNovo::CarregaRelatorio(TRelatorioImpresso& relatorio) const
 {
     QSqlQuery q = m_db.query(Clientes::sqlRelatorioClientes, {{"i", m_codigoRep}});
     relatorio.limpaDados();
     relatorio.carrega(q);
 }
 
-bool TCadastroClienteNovo::Exporta(const QString& arquivo) const
+bool CadastroClienteNovo::Exporta(const QString& arquivo) const
 {
     try {
         QSqlQuery q = m_db.query(Clientes::sqlRelatorioClientes, {{"i", m_codigoRep}});
-        TPlanilha planilha;
+        Planilha planilha;
         planilha.abre(arquivo.isEmpty() ? NovaPlanilhaTemporaria(QStringLiteral("Clientes")) : arquivo);
         const char* titulos[] = {"CODIGO", "RAZAO SOCIAL", "CNPJ", "INSCRICAO ESTADUAL", "CIDADE", "ENDERECO",
                                  "NUMERO", "BAIRRO", "UF", "FONE", "EMAIL NFE"};

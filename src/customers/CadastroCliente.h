@@ -14,40 +14,40 @@ class TRelatorioImpresso;
 // (empty: none). Both empty when the check passes.
 
 // The customer being entered on the new-customer screen.
-struct TFichaClienteNovo : Clientes::TNovoCliente {
+struct FichaClienteNovo : Clientes::NovoCliente {
     int idEstado = 0;   // the chosen state; 0 = none
     QString municipio;  // the municipality's name as shown
 };
 
 // A save check that a text of the customer was typed.
-struct TVerificaDigitado {
-    QString TFichaClienteNovo::*campo;
+struct VerificaDigitado {
+    QString FichaClienteNovo::*campo;
     const char* mensagem;
     const char* controle;
-    TVerificacao operator()(const TFichaClienteNovo& f) const;
+    TVerificacao operator()(const FichaClienteNovo& f) const;
 };
 
 namespace VerificaClienteNovo {
-extern const TVerificaDigitado CnpjDigitado;
-extern const TVerificaDigitado InscricaoDigitada;
-extern const TVerificaDigitado RazaoSocialDigitada;
-extern const TVerificaDigitado FantasiaDigitada;
-extern const TVerificaDigitado EnderecoDigitado;
-extern const TVerificaDigitado NumeroDigitado;
-extern const TVerificaDigitado BairroDigitado;
-extern const TVerificaDigitado MunicipioSelecionado;
-extern const TVerificaDigitado FoneDigitado;
-extern const TVerificaDigitado ContatoDigitado;
-extern const TVerificaDigitado EmailDigitado;
-extern const TVerificaDigitado EmailNFeDigitado;
+extern const VerificaDigitado CnpjDigitado;
+extern const VerificaDigitado InscricaoDigitada;
+extern const VerificaDigitado RazaoSocialDigitada;
+extern const VerificaDigitado FantasiaDigitada;
+extern const VerificaDigitado EnderecoDigitado;
+extern const VerificaDigitado NumeroDigitado;
+extern const VerificaDigitado BairroDigitado;
+extern const VerificaDigitado MunicipioSelecionado;
+extern const VerificaDigitado FoneDigitado;
+extern const VerificaDigitado ContatoDigitado;
+extern const VerificaDigitado EmailDigitado;
+extern const VerificaDigitado EmailNFeDigitado;
 }  // namespace VerificaClienteNovo
 
 // The new-customer registration without its screen: the checks of the entry boxes, the
 // save checks in the order a save runs them, and the operations on the tables. The
 // operations show their own message on failure and return false.
-class TCadastroClienteNovo {
+class CadastroClienteNovo {
 public:
-    TCadastroClienteNovo(Database& db, int codigoRep) : m_db(db), m_codigoRep(codigoRep) {}
+    CadastroClienteNovo(Database& db, int codigoRep) : m_db(db), m_codigoRep(codigoRep) {}
 
     // ---- checks of the boxes on exit (an empty box passes)
     static TVerificacao TamanhoCep(const QString& cep);
@@ -59,19 +59,19 @@ public:
     // Above 11 digits a CNPJ's check digits must hold.
     static TVerificacao CnpjAprovado(const QString& cnpj);
 
-    // ---- save checks (the typed ones are TVerificaDigitado below)
-    static TVerificacao CepValido(const TFichaClienteNovo& f);
-    static TVerificacao EstadoSelecionado(const TFichaClienteNovo& f);
-    static TVerificacao MunicipioCarregado(const TFichaClienteNovo& f);
+    // ---- save checks (the typed ones are VerificaDigitado below)
+    static TVerificacao CepValido(const FichaClienteNovo& f);
+    static TVerificacao EstadoSelecionado(const FichaClienteNovo& f);
+    static TVerificacao MunicipioCarregado(const FichaClienteNovo& f);
     // All of them in order; the first that fails, or a pass.
-    static TVerificacao VerificaGravacao(const TFichaClienteNovo& f);
+    static TVerificacao VerificaGravacao(const FichaClienteNovo& f);
 
     // ---- tables
     // States as (id, abbreviation), by abbreviation.
     QList<QPair<int, QString>> Estados() const;
     // Inserts the customer for the representative; a CNPJ already registered or another
     // database error is shown.
-    bool Grava(TFichaClienteNovo f) const;
+    bool Grava(FichaClienteNovo f) const;
     bool Exclui(qint64 id) const;
     // The representative's established customers into the report.
     void CarregaRelatorio(TRelatorioImpresso& relatorio) const;

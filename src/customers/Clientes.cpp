@@ -50,7 +50,7 @@ QString NomeMunicipioPorNome(Database& db, const QString& nome)
     return q.next() ? q.value(QStringLiteral("nome")).toString() : QString();
 }
 
-void GravaCliente(Database& db, const TNovoCliente& c)
+void GravaCliente(Database& db, const NovoCliente& c)
 {
     const QVariant nulo;
     db.execute(QStringLiteral(

@@ -30,7 +30,7 @@ QString NomeMunicipioPorCodigo(Database& db, qint64 codigo);
 // Name of the first municipality matching the name (LIKE, the name as a bound value).
 QString NomeMunicipioPorNome(Database& db, const QString& nome);
 
-struct TNovoCliente {
+struct NovoCliente {
     QString razao_social;
     QString nome_fantasia;
     QString cnpj;
@@ -55,7 +55,7 @@ struct TNovoCliente {
 
 // Inserts the customer; the server assigns the id (above 100000). Throws DbError
 // (nativeCode 1062 when the CNPJ is already registered).
-void GravaCliente(Database& db, const TNovoCliente& c);
+void GravaCliente(Database& db, const NovoCliente& c);
 
 constexpr int kChaveDuplicada = 1062;
 constexpr int kCodigoPrazoNovoCliente = 28;

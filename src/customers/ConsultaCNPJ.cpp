@@ -14,12 +14,12 @@ QString respostaInvalida(const QUrl& url, const RespostaHttp& resposta)
 }
 }  // namespace
 
-QString TConsultaCNPJ::mensagemCampo(const QString& campo, const QString& erro)
+QString ServicoCNPJ::mensagemCampo(const QString& campo, const QString& erro)
 {
     return QStringLiteral("Erro Retorno JSon. Campo: ") + campo + u' ' + erro;
 }
 
-QString TConsultaCNPJ::campo(const QJsonValue& json, const QString& nome, TResultadoConsultaCNPJ& r)
+QString ServicoCNPJ::campo(const QJsonValue& json, const QString& nome, ResultadoConsultaCNPJ& r)
 {
     try {
         return LeCampoJSON(json, nome);
@@ -32,13 +32,13 @@ QString TConsultaCNPJ::campo(const QJsonValue& json, const QString& nome, TResul
     }
 }
 
-TResultadoConsultaCNPJ TConsultaCNPJ::executa(const QString& cnpj)
+ResultadoConsultaCNPJ ServicoCNPJ::executa(const QString& cnpj)
 {
-    TResultadoConsultaCNPJ r;
+    ResultadoConsultaCNPJ r;
     try {
         const RespostaHttp empresa = HttpGet(m_config.urlCnpj(cnpj), m_config.timeoutMs);
         if (QString::fromUtf8(empresa.corpo).toUpper().contains(QStringLiteral("ERROR"))) {
-            r.fim = TResultadoConsultaCNPJ::Fim::Interrompida;
+            r.fim = ResultadoConsultaCNPJ::Fim::Interrompida;
             return r;
         }
         const QJsonDocument doc = QJsonDocument::fromJson(empresa.corpo);
@@ -48,7 +48,7 @@ TResultadoConsultaCNPJ TConsultaCNPJ::executa(const QString& cnpj)
             return r;
         }
         const QJsonValue json(doc.object());
-        TDadosEmpresa& d = r.dados;
+        DadosEmpresa& d = r.dados;
         d.nome = campo(json, QStringLiteral("nome"), r);
         d.logradouro = campo(json, QStringLiteral("logradouro"), r);
         d.numero = campo(json, QStringLiteral("numero"), r);
@@ -86,7 +86,7 @@ TResultadoConsultaCNPJ TConsultaCNPJ::executa(const QString& cnpj)
             nomeBanco = Clientes::NomeMunicipioPorCodigo(m_db, codigo);
         }
         r.municipioDiverge = nomeBanco.compare(d.municipio, Qt::CaseInsensitive) != 0;
-        r.fim = TResultadoConsultaCNPJ::Fim::Concluida;
+        r.fim = ResultadoConsultaCNPJ::Fim::Concluida;
     } catch (const ErroTexto& e) {  // the services' or the database's
         r.erro = e.text();
     }

@@ -8,7 +8,7 @@
 #include <functional>
 
 // What the company registry tells about a CNPJ, postal code and telephone already cleaned.
-struct TDadosEmpresa {
+struct DadosEmpresa {
     QString nome;
     QString logradouro;
     QString numero;
@@ -21,7 +21,7 @@ struct TDadosEmpresa {
     QString situacao;
 };
 
-struct TResultadoConsultaCNPJ {
+struct ResultadoConsultaCNPJ {
     enum class Fim {
         Interrompida,  // the registry answered with an error: stop without a word
         Concluida,
@@ -31,7 +31,7 @@ struct TResultadoConsultaCNPJ {
     QString erro;
     // Both answers arrived: the entry page takes `dados`.
     bool preencher = false;
-    TDadosEmpresa dados;
+    DadosEmpresa dados;
     // A member could not be read (its message was shown).
     bool campoFalhou = false;
     // The postal-code service gave the municipality's IBGE code.
@@ -44,11 +44,11 @@ struct TResultadoConsultaCNPJ {
 // The company-registry and postal-code lookup of a new customer: asks ReceitaWS for the
 // company, ViaCEP for the IBGE code of its postal code, and checks that municipality
 // against the order database. Shows the message of each member it cannot read.
-class TConsultaCNPJ {
+class ServicoCNPJ {
 public:
-    TConsultaCNPJ(Database& db, ConfigServicos config) : m_db(db), m_config(std::move(config)) {}
+    ServicoCNPJ(Database& db, ConfigServicos config) : m_db(db), m_config(std::move(config)) {}
 
-    TResultadoConsultaCNPJ executa(const QString& cnpj);
+    ResultadoConsultaCNPJ executa(const QString& cnpj);
 
     // Called before a member's message is shown: the screen ends its busy cursor there,
     // and the rest of the lookup runs under the normal one.
@@ -57,7 +57,7 @@ public:
     static QString mensagemCampo(const QString& campo, const QString& erro);
 
 private:
-    QString campo(const QJsonValue& json, const QString& nome, TResultadoConsultaCNPJ& r);
+    QString campo(const QJsonValue& json, const QString& nome, ResultadoConsultaCNPJ& r);
 
     Database& m_db;
     ConfigServicos m_config;

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
+#include <QThread>
 #include <QVarLengthArray>
 
 #include <mysql.h>
@@ -16,6 +17,18 @@
 #endif
 
 namespace {
+thread_local int t_waiting = 0;
+
+struct Installed {
+    MariaWaiter waiter;
+    QThread* thread = nullptr;
+};
+Installed& installed()
+{
+    static Installed i;
+    return i;
+}
+
 struct Options {
     unsigned connectTimeout = 0;
     unsigned readTimeout = 0;
@@ -71,6 +84,26 @@ void MariaDriver::registerDriver()
 
 MariaDriver::MariaDriver(QObject* parent) : QSqlDriver(parent) {}
 
+void MariaDriver::setWaiter(MariaWaiter waiter)
+{
+    installed().thread = waiter ? QThread::currentThread() : nullptr;
+    installed().waiter = std::move(waiter);
+}
+
+bool MariaDriver::anyWaiting() { return t_waiting > 0; }
+
+MariaDriver::Waiting::Waiting(MariaDriver& d) : driver(d)
+{
+    ++driver.m_waiting;
+    ++t_waiting;
+}
+
+MariaDriver::Waiting::~Waiting()
+{
+    --driver.m_waiting;
+    --t_waiting;
+}
+
 MariaDriver::~MariaDriver() { close(); }
 
 bool MariaDriver::hasFeature(DriverFeature feature) const
@@ -89,6 +122,9 @@ bool MariaDriver::hasFeature(DriverFeature feature) const
 
 QSqlError MariaDriver::makeError(const QString& text, QSqlError::ErrorType type) const
 {
+    // Told as the lost connection it is (CR_SERVER_LOST), in the user's own words.
+    if (m_cancelled)
+        return QSqlError(text, QStringLiteral("Espera pelo servidor cancelada pelo usuário."), type, QStringLiteral("2013"));
     if (!m_mysql)
         return QSqlError(text, QString(), type);
     return QSqlError(text, QString::fromUtf8(mysql_error(m_mysql)), type, QString::number(mysql_errno(m_mysql)));
@@ -129,7 +165,13 @@ int MariaDriver::waitFor(int status)
             deadlineFirst = true;
         }
     }
-    const int ready = mariaBlockingWait(request);
+    request.what = m_what;
+    const Installed& i = installed();
+    const int ready = i.waiter && i.thread == QThread::currentThread() ? i.waiter(request) : mariaBlockingWait(request);
+    if (ready == kMariaWaitCancelled) {
+        m_cancelled = true;
+        return giveUp(socket, status);
+    }
     if (deadlineFirst && ready == MYSQL_WAIT_TIMEOUT)
         return giveUp(socket, status);
     return ready;
@@ -138,6 +180,11 @@ int MariaDriver::waitFor(int status)
 bool MariaDriver::open(const QString& db, const QString& user, const QString& password, const QString& host,
                        int port, const QString& options)
 {
+    if (m_waiting) {
+        setLastError(busyError());
+        setOpenError(true);
+        return false;
+    }
     if (isOpen())
         close();
     Options o;
@@ -154,7 +201,7 @@ bool MariaDriver::open(const QString& db, const QString& user, const QString& pa
         setOpenError(true);
         return false;
     }
-    m_abandoned = false;
+    m_abandoned = m_cancelled = false;
     mysql_optionsv(m_mysql, MYSQL_OPT_NONBLOCK, 0);
     mysql_optionsv(m_mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (o.connectTimeout)
@@ -196,8 +243,23 @@ bool MariaDriver::open(const QString& db, const QString& user, const QString& pa
     return true;
 }
 
+QSqlError MariaDriver::busyError() const
+{
+    // CR_COMMANDS_OUT_OF_SYNC: not a lost connection, so nobody reconnects over the pending call.
+    return QSqlError(QStringLiteral("Connection busy"),
+                     QStringLiteral("A conexão ainda aguarda o servidor em outra operação; tente de novo em seguida."),
+                     QSqlError::StatementError, QStringLiteral("2014"));
+}
+
 void MariaDriver::close()
 {
+    if (m_waiting) {
+        // The pending call still holds the handle: only its link is cut; the call fails as a lost
+        // connection and the next close() frees the handle.
+        if (m_mysql)
+            giveUp(qintptr(mysql_get_socket(m_mysql)), 0);
+        return;
+    }
     if (m_mysql) {
         // After a lost or abandoned link there is nobody to say goodbye to: no waiting on it.
         if (m_abandoned || mysql_get_socket(m_mysql) == MARIADB_INVALID_SOCKET) {

@@ -34,23 +34,51 @@ public:
     QString escapeIdentifier(const QString& identifier, IdentifierType type) const override;
     QVariant handle() const override;
 
+    // Waits of the calling thread go through `waiter` from now on (an empty one: the
+    // blocking wait again); other threads keep waiting blocked.
+    static void setWaiter(MariaWaiter waiter);
+    // True while a call of this connection waits for the server.
+    bool waiting() const { return m_waiting > 0; }
+    // True while a call of any connection of the calling thread waits.
+    static bool anyWaiting();
+    // What the next calls are for, for whoever waits ("consulta a pedido").
+    void setWhat(const QString& what) { m_what = what; }
+    // The last call was given up by the user: its link is shut, nothing more comes of it.
+    bool cancelled() const { return m_cancelled; }
+
     // Runs one non-blocking call to its end: `start()` and `cont(ready)` return the
-    // status Connector/C waits for, 0 when done.
+    // status Connector/C waits for, 0 when done. The caller checks waiting() first:
+    // Connector/C cannot take a second call on a handle whose call is pending.
     template <typename Start, typename Cont>
     void run(Start start, Cont cont)
     {
-        for (int status = start(); status != 0;)
+        m_cancelled = false;
+        int status = start();
+        if (status == 0)
+            return;
+        Waiting mark(*this);
+        while (status != 0)
             status = cont(waitFor(status));
     }
 
     MYSQL* mysql() const { return m_mysql; }
     QSqlError makeError(const QString& text, QSqlError::ErrorType type) const;
+    // The error of a call refused because another one of this connection still waits.
+    QSqlError busyError() const;
 
 private:
+    struct Waiting {
+        explicit Waiting(MariaDriver& d);
+        ~Waiting();
+        MariaDriver& driver;
+    };
     int waitFor(int status);
     int giveUp(qintptr socket, int status);
 
     MYSQL* m_mysql = nullptr;
-    bool m_abandoned = false;   // the socket was shut mid-call by the deadline
+    QString m_what;
+    int m_waiting = 0;
+    bool m_cancelled = false;
+    bool m_abandoned = false;   // the socket was shut mid-call: by the user or the deadline
     QDeadlineTimer m_deadline;  // the whole connect, TLS and login included
 };

@@ -84,6 +84,10 @@ bool MariaResult::reset(const QString& query)
         setLastError(QSqlError(QStringLiteral("Database not open"), QString(), QSqlError::ConnectionError));
         return false;
     }
+    if (drv->waiting()) {
+        setLastError(drv->busyError());
+        return false;
+    }
     MYSQL* m = drv->mysql();
     const QByteArray text = query.toUtf8();
     int failed = 0;

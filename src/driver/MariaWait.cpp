@@ -2,6 +2,9 @@
 
 #include <mysql.h>
 
+static_assert(kMariaWaitRead == MYSQL_WAIT_READ && kMariaWaitWrite == MYSQL_WAIT_WRITE
+              && kMariaWaitExcept == MYSQL_WAIT_EXCEPT && kMariaWaitTimeout == MYSQL_WAIT_TIMEOUT);
+
 #ifdef _WIN32
 #include <winsock2.h>
 #define poll WSAPoll

@@ -6,7 +6,6 @@
 #include <QScopeGuard>
 
 namespace {
-const QString kMascaraValor = QStringLiteral("###,###,##0.00");
 const QString kItensDoPeriodo = QStringLiteral(
     "FROM ComissaoPagamento a INNER JOIN ComissaoPagamentoItens b ON b.fk_ComissaoPagamento_id = a.id "
     "LEFT JOIN Pessoa c ON c.ID = b.fk_Pessoa_id WHERE a.Data BETWEEN :di and :df AND a.fk_Representante_id = :i ");
@@ -115,9 +114,9 @@ TRelatorioImpresso TComissoesPagas::Relatorio(const QString& logotipo) const
     r.adicionaColuna(QStringLiteral("DOCUMENTO"), QStringLiteral("NF"), 1, Qt::AlignRight);
     r.adicionaColuna(QStringLiteral("PARCELA"), QStringLiteral("Parc."), 0.7, Qt::AlignRight).cresce = true;
     r.adicionaColuna(QStringLiteral("VALOR_NF"), QStringLiteral("Valor"), 1.3, Qt::AlignRight).cresce = true;
-    r.adicionaColuna(QStringLiteral("PORCENTAGEM"), QStringLiteral("%"), 0.8, Qt::AlignRight, QStringLiteral("0.00"));
+    r.adicionaColuna(QStringLiteral("PORCENTAGEM"), QStringLiteral("%"), 0.8, Qt::AlignRight, kMascaraDuasCasas);
     r.adicionaColuna(QStringLiteral("VALOR_COMISSAO"), QStringLiteral("Comissão"), 1.3, Qt::AlignRight,
-                     QStringLiteral("0.00"));
+                     kMascaraDuasCasas);
     r.adicionaColuna(QStringLiteral("PAGAMENTO"), QStringLiteral("Dt. Pag."), 1.3);
     const bool daNota = lista.FieldIndex(QStringLiteral("DOCUMENTO")) < 0;
     double soma = 0;
@@ -133,6 +132,6 @@ TRelatorioImpresso TComissoesPagas::Relatorio(const QString& logotipo) const
         soma += linha.value(QStringLiteral("VALOR_COMISSAO")).toDouble();
         r.adicionaLinha(linha);
     }
-    r.resumo << QStringLiteral("Total Comissão ") + TextoValor(soma, kMascaraValor);
+    r.resumo << QStringLiteral("Total Comissão ") + TextoValor(soma, kMascaraDinheiro);
     return r;
 }

@@ -96,7 +96,7 @@ const QString TComissoesReceber::sqlListaCliente = QStringLiteral(
     + kDoCliente + QStringLiteral(" LEFT JOIN Pessoa c ON b.fk_PessoaCliente_id = c.ID  ") + kCondicaoCliente
     + QStringLiteral(" and a.status in(0,1)  ORDER BY a.Vencimento, a.NF ");
 
-bool VerificaLiberacao(const TFatosLiberacao& f)
+bool VerificaLiberacao(const FatosLiberacao& f)
 {
     if (f.pagas > 0)
         return false;
@@ -134,7 +134,7 @@ void TComissoesReceber::ConsultaComissoes(const QDate& vencimentoFim)
     QSqlQuery q = m_db.query(sqlFatos, p);
     QList<int> liberadas;
     while (q.next()) {
-        TFatosLiberacao f;
+        FatosLiberacao f;
         f.pagas = q.value(QStringLiteral("Pagas")).toInt();
         f.devolucao = q.value(QStringLiteral("NFDevolucao")).toInt() == 1;
         f.cancelada = q.value(QStringLiteral("Cancelada")).toInt() == 1;
@@ -169,7 +169,7 @@ void TComissoesReceber::ConsultaComissoesPorParcela(const QDate& vencimentoFim)
                              {QStringLiteral("p"), v("Parcela")}, {QStringLiteral("c"), v("IdPessoa")},
                              {QStringLiteral("r"), v("CodigoRepresentante")}};
         // each step ends the test as soon as it decides, as the release rule reads
-        TFatosLiberacao f;
+        FatosLiberacao f;
         f.pagas = m_db.query(sqlPaga, nota).next() ? 1 : 0;
         f.devolucao = v("NFDevolucao").toInt() == 1;
         bool liberar = false;

@@ -11,7 +11,7 @@ class Database;
 class Tdme;
 
 // What decides whether one commission instalment is released, as the back office tells it.
-struct TFatosLiberacao {
+struct FatosLiberacao {
     int pagas = 0;            // rows of the instalment among the commissions already paid
     bool devolucao = false;   // the document is a return invoice
     bool cancelada = false;   // the invoice is cancelled (a missing invoice is not)
@@ -22,7 +22,7 @@ struct TFatosLiberacao {
 
 // The release test in its order: paid, return invoice, cancelled, returned once, entry
 // document, received exactly once.
-bool VerificaLiberacao(const TFatosLiberacao& f);
+bool VerificaLiberacao(const FatosLiberacao& f);
 
 // A customer code typed for "Consulta Código": a positive integer.
 TVerificacao ValidaCodigoCliente(const QString& codigo);

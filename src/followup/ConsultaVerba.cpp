@@ -1,6 +1,7 @@
 #include "ConsultaVerba.h"
 
 #include "FonteDados.h"
+#include "Formato.h"
 #include "Planilha.h"
 #include "UGeral.h"
 
@@ -46,7 +47,7 @@ bool TConsultaVerba::ConsultaVerbas(Tdme& modulo, int codigoRep, const QDate& in
 
 void TConsultaVerba::GeraExcelVerba(const QString& arquivo) const
 {
-    TPlanilha planilha;
+    Planilha planilha;
     planilha.abre(arquivo);
     const QStringList titulos{QStringLiteral("Data"),    QStringLiteral("NF"),    QStringLiteral("Código"),
                               QStringLiteral("Cliente"), QStringLiteral("Valor"), QStringLiteral("Obs")};
@@ -75,7 +76,7 @@ TRelatorioImpresso TConsultaVerba::Relatorio(const QString& logotipo) const
     r.orientacao = TOrientacao::Paisagem;
     r.adicionaColuna(QStringLiteral("Data"), QStringLiteral("Data"), 1.2);
     r.adicionaColuna(QStringLiteral("NF"), QStringLiteral("NF"), 1, Qt::AlignRight);
-    r.adicionaColuna(QStringLiteral("Valor"), QStringLiteral("Valor"), 1.3, Qt::AlignRight, QStringLiteral("0.00"));
+    r.adicionaColuna(QStringLiteral("Valor"), QStringLiteral("Valor"), 1.3, Qt::AlignRight, kMascaraDuasCasas);
     r.adicionaColuna(QStringLiteral("Obs"), QStringLiteral("Obs"), 4).cresce = true;
     r.adicionaColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 1, Qt::AlignRight);
     r.adicionaColuna(QStringLiteral("cliente"), QStringLiteral("Cliente"), 3);

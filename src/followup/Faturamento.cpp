@@ -6,7 +6,6 @@
 #include <QScopeGuard>
 
 namespace {
-const QString kMascaraValor = QStringLiteral("###,###,##0.00");
 constexpr int kAnoDivisao = 2023;  // last year of the old system
 
 // Instalments of the invoices a period list holds, read with the list so that moving
@@ -124,9 +123,9 @@ TFaturamento::TFaturamento(Tdme& modulo, Database& principal, int representante)
     : m_modulo(modulo), m_principal(principal), m_representante(representante)
 {
     for (const char* campo : {"vldesconto", "vlnf"})
-        lista.SetDisplayFormat(QString::fromLatin1(campo), kMascaraValor);
+        lista.SetDisplayFormat(QString::fromLatin1(campo), kMascaraDinheiro);
     for (const char* campo : {"valor_mercadoria", "valor_nota", "desconto", "comissao", "percentual"})
-        cliente.SetDisplayFormat(QString::fromLatin1(campo), kMascaraValor);
+        cliente.SetDisplayFormat(QString::fromLatin1(campo), kMascaraDinheiro);
     comissoes.AfterOpen = [](DataSet& ds) { FormataCamposReais(ds); };
     itens.AfterOpen = [](DataSet& ds) { FormataCamposReais(ds); };
     QObject::connect(&lista, &DataSet::currentChanged, &lista, [this] { ConsultaComissaoNF(); });
@@ -226,18 +225,18 @@ bool TFaturamento::ImprimeEspelhoNF(bool imprimirDesconto, const QString& logoti
         QStringLiteral("NF ") + TextoValor(campo("NF")),
         QStringLiteral("CFOP ") + TextoValor(campo("CFO")),
         TextoValor(campo("CLIENTE")),
-        QStringLiteral("Desconto ") + (imprimirDesconto ? TextoValor(campo("DESCONTO").toDouble(), QStringLiteral("0.00")) : QString()),
-        QStringLiteral("Valor NF ") + TextoValor(campo("VALOR_NOTA").toDouble(), QStringLiteral("0.00")),
+        QStringLiteral("Desconto ") + (imprimirDesconto ? TextoValor(campo("DESCONTO").toDouble(), kMascaraDuasCasas) : QString()),
+        QStringLiteral("Valor NF ") + TextoValor(campo("VALOR_NOTA").toDouble(), kMascaraDuasCasas),
         TextoValor(campo("OBS")),
     };
     relatorio.adicionaColuna(QStringLiteral("codprod"), QStringLiteral("Código"), 1, Qt::AlignRight);
     relatorio.adicionaColuna(QStringLiteral("produto"), QStringLiteral("Produto"), 5).cresce = true;
     relatorio.adicionaColuna(QStringLiteral("Quantidade"), QStringLiteral("Quantidade"), 1.2, Qt::AlignRight,
-                             QStringLiteral("0.00"));
+                             kMascaraDuasCasas);
     relatorio.adicionaColuna(QStringLiteral("VlUnitario"), QStringLiteral("Unitário"), 1.2, Qt::AlignRight,
-                             QStringLiteral("0.00"));
+                             kMascaraDuasCasas);
     relatorio.adicionaColuna(QStringLiteral("total"), QStringLiteral("Total"), 1.2, Qt::AlignRight,
-                             QStringLiteral("0.00"));
+                             kMascaraDuasCasas);
     for (int r = 0; r < itens.RecordCount(); ++r) {
         QVariantMap linha;
         for (int f = 0; f < itens.FieldCount(); ++f)
@@ -249,7 +248,7 @@ bool TFaturamento::ImprimeEspelhoNF(bool imprimirDesconto, const QString& logoti
 
 void TFaturamento::GeraExcelFaturamento(const QString& arquivo) const
 {
-    TPlanilha planilha;
+    Planilha planilha;
     planilha.abre(arquivo);
     const QStringList titulos{"DATA", "NF", "SERIE", "CODIGO", "CLIENTE", "Tipo Documento", "Valor Nota", "Desconto"};
     for (int c = 0; c < titulos.size(); ++c)

@@ -11,7 +11,7 @@ int Periodo(int ano, int mes) { return (QString::number(ano) + QString::number(m
 
 int Periodo(const QString& ano, const QString& mes) { return Periodo(ano.trimmed().toInt(), mes.trimmed().toInt()); }
 
-TAnoMes AnoMesDoPeriodo(int periodo)
+AnoMes AnoMesDoPeriodo(int periodo)
 {
     const QString texto = QString::number(periodo);
     if (texto.size() < 5 || texto.size() > 6)
@@ -22,7 +22,7 @@ TAnoMes AnoMesDoPeriodo(int periodo)
     return {texto.left(4).toInt(), mes};
 }
 
-TVerificacao ValidaBrinde(const TEntradaBrinde& e)
+TVerificacao ValidaBrinde(const EntradaBrinde& e)
 {
     if (e.ano.trimmed().isEmpty())
         return {QStringLiteral("Ano não foi selecionado"), QStringLiteral("EdAno")};
@@ -153,16 +153,16 @@ bool TBrindes::ExcluiBrinde(int id)
     return m_db.execute(sqlExclui, {{"id", id}, {"r", m_rep}}) > 0;
 }
 
-QVector<TLinhaSaldoBrinde> TBrindes::SomasBrindes(int periodo)
+QVector<LinhaSaldoBrinde> TBrindes::SomasBrindes(int periodo)
 {
     QSqlQuery q = m_db.query(sqlSomas, {{"p", periodo}, {"r", m_rep}});
-    QVector<TLinhaSaldoBrinde> linhas;
+    QVector<LinhaSaldoBrinde> linhas;
     while (q.next())
         linhas.append({q.value(0).toInt(), inteiro(q.value(1)), inteiro(q.value(2)), inteiro(q.value(3))});
     return linhas;
 }
 
-QVector<TLinhaSaldoBrinde> TBrindes::somasPorBrinde(int periodo)
+QVector<LinhaSaldoBrinde> TBrindes::somasPorBrinde(int periodo)
 {
     QVector<int> brindes;
     {
@@ -173,9 +173,9 @@ QVector<TLinhaSaldoBrinde> TBrindes::somasPorBrinde(int periodo)
     // this read, four statements per gift, then projection and commit
     m_total = m_feitos + 4 * int(brindes.size()) + 3;
     passo();
-    QVector<TLinhaSaldoBrinde> linhas;
+    QVector<LinhaSaldoBrinde> linhas;
     for (const int g : brindes) {
-        TLinhaSaldoBrinde l{g};
+        LinhaSaldoBrinde l{g};
         l.qt = inteiro(m_db.scalar(sqlProjetadoDoBrinde, {{"p", periodo}, {"i", g}, {"r", m_rep}}));
         passo();
         l.venda = inteiro(m_db.scalar(sqlUsadoDoBrinde, {{"r", m_rep}, {"i", g}, {"d", periodo}}));
@@ -194,10 +194,10 @@ void TBrindes::passo()
         progresso(m_feitos, m_total);
 }
 
-void TBrindes::reescreve(int periodo, const QVector<TLinhaSaldoBrinde>& linhas)
+void TBrindes::reescreve(int periodo, const QVector<LinhaSaldoBrinde>& linhas)
 {
     QStringList valores;
-    for (const TLinhaSaldoBrinde& l : linhas)
+    for (const LinhaSaldoBrinde& l : linhas)
         valores << QStringLiteral("(%1, %2, %3, %4, %5, %6, %7)")
                        .arg(periodo)
                        .arg(l.produto)
@@ -222,7 +222,7 @@ void TBrindes::calcula(int periodo, bool porBrinde)
     m_feitos = 0;
     Query nova;
     {
-        QVector<TLinhaSaldoBrinde> linhas;
+        QVector<LinhaSaldoBrinde> linhas;
         Transaction t(m_db);
         passo();
         if (porBrinde) {
@@ -230,7 +230,7 @@ void TBrindes::calcula(int periodo, bool porBrinde)
             m_db.execute(sqlLimpaCalculo, {{"r", m_rep}});
             passo();
             linhas = somasPorBrinde(periodo);
-            for (const TLinhaSaldoBrinde& l : linhas)
+            for (const LinhaSaldoBrinde& l : linhas)
                 reescreve(periodo, {l});
         } else {
             // read before writing: the grouped read takes no locks, the rewrite is short

@@ -14,14 +14,14 @@ class Tdme;
 int Periodo(int ano, int mes);
 int Periodo(const QString& ano, const QString& mes);
 // The inverse, for a four-digit year: 20271 -> {2027, 1}; {0, 0} for a number of no period.
-struct TAnoMes {
+struct AnoMes {
     int ano = 0;
     int mes = 0;
 };
-TAnoMes AnoMesDoPeriodo(int periodo);
+AnoMes AnoMesDoPeriodo(int periodo);
 
 // What the representative typed on the registration page.
-struct TEntradaBrinde {
+struct EntradaBrinde {
     QString ano;
     QString mes;
     QString codigo;
@@ -30,10 +30,10 @@ struct TEntradaBrinde {
 };
 
 // The registration checks in order; the open period is checked by the insert itself.
-TVerificacao ValidaBrinde(const TEntradaBrinde& e);
+TVerificacao ValidaBrinde(const EntradaBrinde& e);
 
 // One gift's row of the balance working table.
-struct TLinhaSaldoBrinde {
+struct LinhaSaldoBrinde {
     int produto = 0;
     int qt = 0;
     int venda = 0;
@@ -90,15 +90,15 @@ public:
     void ConsultaBrindesRealizadosPorBrinde(int periodo);
 
     // The working rows a computation would write, from the grouped read.
-    QVector<TLinhaSaldoBrinde> SomasBrindes(int periodo);
+    QVector<LinhaSaldoBrinde> SomasBrindes(int periodo);
 
     // Statements the last computation sent, for the progress gauge: called after each.
     std::function<void(int feitos, int total)> progresso;
 
 private:
     void calcula(int periodo, bool porBrinde);
-    void reescreve(int periodo, const QVector<TLinhaSaldoBrinde>& linhas);
-    QVector<TLinhaSaldoBrinde> somasPorBrinde(int periodo);
+    void reescreve(int periodo, const QVector<LinhaSaldoBrinde>& linhas);
+    QVector<LinhaSaldoBrinde> somasPorBrinde(int periodo);
     void passo();
     void ConsultaProjecao(int periodo, Query& destino);
 

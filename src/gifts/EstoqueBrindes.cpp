@@ -2,7 +2,7 @@
 
 #include "UdmE.h"
 
-const QString TEstoqueBrindes::sqlErp = QStringLiteral(
+const QString EstoqueBrindes::sqlErp = QStringLiteral(
     "SELECT a.ID AS Codigo, a.Produto, IFNULL(b.Quantidade, 0) - IFNULL(c.Quantidade, 0) AS SaldoEstoque "
     "FROM Produto a "
     "LEFT JOIN (SELECT fk_Produto_id, SUM(Quantidade) AS Quantidade FROM EstoqueSaldo "
@@ -11,15 +11,15 @@ const QString TEstoqueBrindes::sqlErp = QStringLiteral(
     "GROUP BY fk_Produto_id) c ON c.fk_Produto_id = a.ID "
     "WHERE a.fk_Familias_ID = 9310 AND a.Ativo = 1 ORDER BY a.Produto");
 
-const QString TEstoqueBrindes::sqlCaixa = QStringLiteral("select * from vVortanSaldoEstoqueBrindes");
+const QString EstoqueBrindes::sqlCaixa = QStringLiteral("select * from vVortanSaldoEstoqueBrindes");
 
-TEstoqueBrindes::TEstoqueBrindes()
+EstoqueBrindes::EstoqueBrindes()
 {
     estoque.SetDisplayLabel(QStringLiteral("Codigo"), QStringLiteral("Código"));
     estoque.SetDisplayLabel(QStringLiteral("SaldoEstoque"), QStringLiteral("Saldo Estoque"));
 }
 
-bool TEstoqueBrindes::ConsultaEstoqueBrindes(Tdme& modulo, QString& erro)
+bool EstoqueBrindes::ConsultaEstoqueBrindes(Tdme& modulo, QString& erro)
 {
     if (!modulo.TryConnectDB(erro, 1))
         return false;
@@ -27,7 +27,7 @@ bool TEstoqueBrindes::ConsultaEstoqueBrindes(Tdme& modulo, QString& erro)
     return true;
 }
 
-TRelatorioImpresso TEstoqueBrindes::Relatorio(const QString& logotipo) const
+TRelatorioImpresso EstoqueBrindes::Relatorio(const QString& logotipo) const
 {
     TRelatorioImpresso r;
     r.titulo = QStringLiteral("Estoque de Brindes");

@@ -9,14 +9,14 @@ class Tdme;
 
 // Head office's stock of each active gift, from the ERP or the old system, as the second
 // connection's selector says.
-class TEstoqueBrindes {
+class EstoqueBrindes {
 public:
     // Warehouses 1 and 12 of branch 1 summed, less what is committed to invoices being
     // prepared (once per gift).
     static const QString sqlErp;
     static const QString sqlCaixa;
 
-    TEstoqueBrindes();
+    EstoqueBrindes();
 
     Query estoque;
 

@@ -19,7 +19,7 @@ const QString TMesesBrindes::sqlMeses = QStringLiteral(
 
 QVector<int> TMesesBrindes::DozeMeses(int periodo)
 {
-    const TAnoMes fim = AnoMesDoPeriodo(periodo);
+    const AnoMes fim = AnoMesDoPeriodo(periodo);
     QVector<int> meses;
     if (fim.ano == 0)
         return meses;
@@ -32,7 +32,7 @@ QVector<int> TMesesBrindes::DozeMeses(int periodo)
 
 QString TMesesBrindes::Rotulo(int periodo)
 {
-    const TAnoMes am = AnoMesDoPeriodo(periodo);
+    const AnoMes am = AnoMesDoPeriodo(periodo);
     return QStringLiteral("%1/%2").arg(am.mes, 2, 10, QLatin1Char('0')).arg(am.ano);
 }
 
@@ -47,7 +47,7 @@ void TMesesBrindes::Consulta(Database& db, int representante, int periodo)
         params.insert(QStringLiteral("m%1").arg(i), meses[i]);
     }
     QSqlQuery q = db.query(sqlMeses.arg(nomes.join(QStringLiteral(", "))), params);
-    QVector<TMesBrinde> linhas;
+    QVector<MesBrinde> linhas;
     // each sum rounded as the balance's working table stores it
     while (q.next())
         linhas.append({q.value(0).toInt(), q.value(1).toInt(), int(std::llround(q.value(2).toDouble())),
@@ -62,10 +62,10 @@ void TMesesBrindes::Limpa()
     m_linhas.clear();
 }
 
-TBarrasBrindes TMesesBrindes::Barras(int produto) const
+BarrasBrindes TMesesBrindes::Barras(int produto) const
 {
-    TBarrasBrindes b{QVector<int>(m_meses.size(), 0), QVector<int>(m_meses.size(), 0)};
-    for (const TMesBrinde& l : m_linhas) {
+    BarrasBrindes b{QVector<int>(m_meses.size(), 0), QVector<int>(m_meses.size(), 0)};
+    for (const MesBrinde& l : m_linhas) {
         const qsizetype i = m_meses.indexOf(l.periodo);
         if (i < 0 || (produto != 0 && l.produto != produto))
             continue;

@@ -6,7 +6,7 @@
 #include <QVector>
 
 // One active gift's projected and used quantities in one month.
-struct TMesBrinde {
+struct MesBrinde {
     int periodo = 0;
     int produto = 0;
     int projetado = 0;
@@ -14,7 +14,7 @@ struct TMesBrinde {
 };
 
 // The bars of one gift, or of all, month by month.
-struct TBarrasBrindes {
+struct BarrasBrindes {
     QVector<int> projetado;
     QVector<int> usado;
 };
@@ -36,9 +36,9 @@ public:
 
     const QVector<int>& meses() const { return m_meses; }
     // Every gift when `produto` is 0; months with nothing are 0.
-    TBarrasBrindes Barras(int produto = 0) const;
+    BarrasBrindes Barras(int produto = 0) const;
 
 private:
     QVector<int> m_meses;
-    QVector<TMesBrinde> m_linhas;
+    QVector<MesBrinde> m_linhas;
 };

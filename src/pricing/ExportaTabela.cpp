@@ -140,8 +140,7 @@ void PlanilhaTabela(const QList<QVariantMap>& linhas, const QString& arquivo, QS
                                           "Valor 2", "Valor 3",   "Valor 4",     "IVA ST",     "ST NORMAL",
                                           "% ST NORMAL", "ST SIMPLES", "% ST SIMPLES", "AL. IPI"};
     const QString preco = QStringLiteral("#,##0.00");
-    const QString taxa = QStringLiteral("0.00");
-    TPlanilha p;
+    Planilha p;
     p.abre(arquivo);
     for (int c = 0; c < 14; ++c)
         p.texto(1, c + 1, QString::fromUtf8(titulos[c]), true);
@@ -158,16 +157,16 @@ void PlanilhaTabela(const QList<QVariantMap>& linhas, const QString& arquivo, QS
         p.texto(linha, 4, l.value("Quantidade").toString());
         for (int n = 1; n <= 4; ++n)
             p.numero(linha, 4 + n, l.value(QStringLiteral("v%1").arg(n)).toDouble(), preco);
-        p.numero(linha, 9, iva, taxa);
+        p.numero(linha, 9, iva, kMascaraDuasCasas);
         if (iva > 0) {
             const QString r = QString::number(linha);
             // ST is proportional to the price, so the "%" formulas give back the stored rates.
             p.numero(linha, 10, l.value("PorcStNormal").toDouble() * v1 / 100, preco);
-            p.formula(linha, 11, QStringLiteral("=J%1/E%1%").arg(r), taxa);
+            p.formula(linha, 11, QStringLiteral("=J%1/E%1%").arg(r), kMascaraDuasCasas);
             p.numero(linha, 12, l.value("PorcStSimples").toDouble() * v1 / 100, preco);
-            p.formula(linha, 13, QStringLiteral("=L%1/E%1%").arg(r), taxa);
+            p.formula(linha, 13, QStringLiteral("=L%1/E%1%").arg(r), kMascaraDuasCasas);
         }
-        p.numero(linha, 14, l.value("Ipi").toDouble(), taxa);
+        p.numero(linha, 14, l.value("Ipi").toDouble(), kMascaraDuasCasas);
     }
     if (codigo)
         codigo->clear();
@@ -197,12 +196,11 @@ TRelatorioImpresso RelatorioTabela(Database& db, int codigoRep, const QString& l
     TRelatorioImpresso r;
     r.titulo = QStringLiteral("Tabela de Preço");
     r.logotipo = logotipo;
-    const QString mascara = QStringLiteral("0.00");
     r.adicionaColuna(QStringLiteral("Codigo"), QStringLiteral("Código"), 1, Qt::AlignRight);
     r.adicionaColuna(QStringLiteral("Produto"), QStringLiteral("Produto"), 5).cresce = true;
     for (int n = 1; n <= 4; ++n)
-        r.adicionaColuna(QStringLiteral("v%1").arg(n), QStringLiteral("Valor %1").arg(n), 1.2, Qt::AlignRight, mascara);
-    r.adicionaColuna(QStringLiteral("Ipi"), QStringLiteral("IPI"), 0.8, Qt::AlignRight, mascara);
+        r.adicionaColuna(QStringLiteral("v%1").arg(n), QStringLiteral("Valor %1").arg(n), 1.2, Qt::AlignRight, kMascaraDuasCasas);
+    r.adicionaColuna(QStringLiteral("Ipi"), QStringLiteral("IPI"), 0.8, Qt::AlignRight, kMascaraDuasCasas);
     QSqlQuery q = db.query(QString::fromLatin1(kSqlCarregaTempTabela), {{"i", codigoRep}});
     r.carrega(q);
     return r;

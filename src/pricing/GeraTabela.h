@@ -9,7 +9,7 @@
 #include <functional>
 
 class Database;
-class TGauge;
+class Progresso;
 struct Sessao;
 
 // Special conditions of one customer on a generated price list.
@@ -71,7 +71,7 @@ public:
     TGeraTabela(Database& db, const SessaoTabela& sessao, ModoGeracao modo = ModoGeracao::EmLote);
 
     // Progress per product, and a chance for the window to repaint between statements.
-    TGauge* gauge = nullptr;
+    Progresso* gauge = nullptr;
     std::function<void()> repinta;
 
     // Chooses the special-conditions customer and flag, then generates.

@@ -7,7 +7,7 @@
 #include <functional>
 
 class Database;
-class TGauge;
+class Progresso;
 class Tdme;
 
 // The back office's ERP database, where the versioned lists and the customers' special
@@ -31,7 +31,7 @@ class TCalculaVariacao {
 public:
     TCalculaVariacao(Database& db, Database& ext, int codigoRep, ModoGeracao modo = ModoGeracao::EmLote);
 
-    TGauge* gauge = nullptr;
+    Progresso* gauge = nullptr;
     std::function<void()> repinta;
 
     // Creates and empties temp_variacao; false after showing why it could not.

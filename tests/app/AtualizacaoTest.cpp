@@ -177,7 +177,7 @@ TEST_F(AtualizacaoTest, PublishedDigestIsReadWithoutItsBlanks)
     ConfigAtualizacao config;
     config.url = servidor.baseUrl() + "/instalador/";
     config.permiteHttp = true;
-    TAtualizacao atualizacao(programa.dir.path(), config);
+    Atualizacao atualizacao(programa.dir.path(), config);
     QString erro;
     EXPECT_TRUE(atualizacao.BaixaETroca(" \t" + sha256(kNovo) + "\r\n", erro)) << erro.toStdString();
     EXPECT_EQ(programa.le(NomeExecutavel()), kNovo);

@@ -91,7 +91,7 @@ protected:
     static TestDatabase* erp;
     PastaPrograma pasta;
     MessageRecorder mensagens;
-    std::unique_ptr<TPrograma> programa;
+    std::unique_ptr<Programa> programa;
 };
 TestDatabase* PedidoCenarioTest::order = nullptr;
 TestDatabase* PedidoCenarioTest::erp = nullptr;
@@ -103,7 +103,7 @@ void digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget()
 
 TEST_F(PedidoCenarioTest, LoginThenAnOrderSavedListedPrintedTransmittedAndCopied)
 {
-    programa = std::make_unique<TPrograma>(pasta.dir.path());
+    programa = std::make_unique<Programa>(pasta.dir.path());
     std::function<void(int)> aguardaLogin = [&](int tentativas) {
         if (QApplication::activeWindow() == &programa->login)
             Pressiona({"sete@x.com", "\n", "Sete7", "\n", "\n"});

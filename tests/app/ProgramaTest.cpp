@@ -93,7 +93,7 @@ protected:
     // Starts the program as main() does and, once the login is the active window, presses `teclas`.
     void iniciaEPressiona(const QStringList& teclas)
     {
-        programa = std::make_unique<TPrograma>(pasta.dir.path());
+        programa = std::make_unique<Programa>(pasta.dir.path());
         QTimer::singleShot(0, &programa->menu, [this, teclas] { aguardaLogin(teclas, 500); });
         programa->Inicia();
         // The login runs modally inside this wait; the menu is left once it is over.
@@ -121,7 +121,7 @@ protected:
 
     PastaPrograma pasta;
     CaixasAnotadas caixas;
-    std::unique_ptr<TPrograma> programa;
+    std::unique_ptr<Programa> programa;
     static TestDatabase* erp;
 };
 TestDatabase* ProgramaTest::erp = nullptr;

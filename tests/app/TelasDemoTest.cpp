@@ -78,7 +78,7 @@ TestDatabase* TelasDemoTest::erp = nullptr;
 
 TEST_F(TelasDemoTest, EveryGridWithRowsShowsItsTitlesAndValuesWhole)
 {
-    TPrograma programa(pasta.dir.path());
+    Programa programa(pasta.dir.path());
     QTemporaryDir fotos;
     ASSERT_EQ(TiraFotos(fotos.path(), programa.menu, programa.login, programa.dataModule.MyConnection1, {}), 0);
     QStringList falhas;
@@ -133,7 +133,7 @@ TEST_F(TelasDemoTest, PrintedOrderHoldsWholeNamesAndHeaders)
 // Money without a mask of its own reads as the printouts and the other commission screens show it.
 TEST_F(TelasDemoTest, ValuesReadOneWayOnEachScreen)
 {
-    TPrograma programa(pasta.dir.path());
+    Programa programa(pasta.dir.path());
     QTemporaryDir fotos;
     ASSERT_EQ(TiraFotos(fotos.path(), programa.menu, programa.login, programa.dataModule.MyConnection1, {}), 0);
     struct Caso {

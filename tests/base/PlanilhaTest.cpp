@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 
 namespace {
-class Gauge final : public TGauge {
+class Gauge final : public Progresso {
 public:
     void inicia(int maximo) override { eventos << QStringLiteral("inicia %1").arg(maximo); }
     void posicao(int valor) override { eventos << QStringLiteral("posicao %1").arg(valor); }
@@ -129,7 +129,7 @@ TEST_F(PlanilhaTest, UnwritableFileIsReported)
 TEST_F(PlanilhaTest, WriterKeepsFormulasFormatsAndWidths)
 {
     const QString path = dir.filePath("livre.xlsx");
-    TPlanilha p;
+    Planilha p;
     p.abre(path);
     p.texto(1, 1, "Produto", true);
     p.texto(1, 2, "Preço", true);

@@ -75,6 +75,45 @@ TEST(UnitBaseTest, AnActionEndsQuietlyOrWithItsErrorUnderTheNormalCursor)
     }
 }
 
+TEST(UnitBaseTest, AStepNamedInItsFailureShowsItsNameBeforeTheErrorAndTellsTheCallerToStop)
+{
+    MessageRecorder recorder;
+    Tela tela;
+    struct Case {
+        std::function<void()> corpo;
+        bool comoMensagem;  // shown as a plain message instead of the screen's error box
+        bool completa;
+        const char* mensagem;  // null: none
+        const char* titulo;
+    };
+    const Case cases[] = {
+        {[] {}, false, true, nullptr, nullptr},
+        {[] { throw SilentAbort(); }, false, false, nullptr, nullptr},
+        {[] { throw DbError("sem conexão"); }, false, false, "Erro Função Grava sem conexão", "ERRO"},
+        {[] { throw std::runtime_error("disco cheio"); }, true, false, "Erro Função Grava disco cheio", "Atenção"},
+    };
+    for (const Case& c : cases) {
+        recorder.entries.clear();
+        bool seguiu = false;
+        // Inside the user's action, as the screens run it.
+        tela.acao([&] {
+            const auto mostra = c.comoMensagem ? std::function<void(const QString&)>([](const QString& t) { Mensagem(t); })
+                                               : std::function<void(const QString&)>();
+            if (!tela.acao(QStringLiteral("Erro Função Grava "), c.corpo, mostra))
+                return;
+            seguiu = true;
+        });
+        EXPECT_EQ(seguiu, c.completa);
+        if (!c.mensagem) {
+            EXPECT_TRUE(recorder.entries.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(recorder.entries.size(), 1);
+        EXPECT_EQ(recorder.entries[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(recorder.entries[0].caption, QString::fromUtf8(c.titulo));
+    }
+}
+
 TEST(UnitBaseTest, ExitAndEnterHandlersRunOnTheUsersOwnMovesOnly)
 {
     MessageRecorder recorder;

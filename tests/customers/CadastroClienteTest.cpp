@@ -6,9 +6,9 @@
 
 namespace {
 // A customer with every box filled, as the registry and the user leave it.
-TFichaClienteNovo fichaCompleta()
+FichaClienteNovo fichaCompleta()
 {
-    TFichaClienteNovo f{{"MERCADO BOA VIZINHANCA LTDA", "BOA VIZINHANCA", "11222333000181", "255123456", 4205407, "SC",
+    FichaClienteNovo f{{"MERCADO BOA VIZINHANCA LTDA", "BOA VIZINHANCA", "11222333000181", "255123456", 4205407, "SC",
                          "88010000", "CENTRO", "RUA DAS FLORES", "100", "4832221100", "", "", "JOANA",
                          "compras@boavizinhanca.com.br", "nfe@boavizinhanca.com.br"}};
     f.idEstado = 42;
@@ -21,9 +21,9 @@ TFichaClienteNovo fichaCompleta()
 // first that fails, in this order.
 TEST(CadastroClienteTest, SaveChecksRunInOrderAndNameTheirControl)
 {
-    EXPECT_TRUE(TCadastroClienteNovo::VerificaGravacao(fichaCompleta()).ok());
+    EXPECT_TRUE(CadastroClienteNovo::VerificaGravacao(fichaCompleta()).ok());
     struct Case {
-        std::function<void(TFichaClienteNovo&)> estraga;
+        std::function<void(FichaClienteNovo&)> estraga;
         const char* mensagem;
         const char* controle;
     };
@@ -44,28 +44,28 @@ TEST(CadastroClienteTest, SaveChecksRunInOrderAndNameTheirControl)
         {[](auto& f) { f.email_nfe.clear(); }, "E-Mail NF-e não foi digitado, verifique!", "EdEmailNFe"},
         {[](auto& f) { f.id_municipio = 0; }, "Municipio não foi carregado, verifique!", ""},
     };
-    TFichaClienteNovo todasErradas = fichaCompleta();
+    FichaClienteNovo todasErradas = fichaCompleta();
     for (const Case& c : cases) {
-        TFichaClienteNovo f = fichaCompleta();
+        FichaClienteNovo f = fichaCompleta();
         c.estraga(f);
         c.estraga(todasErradas);
-        const TVerificacao v = TCadastroClienteNovo::VerificaGravacao(f);
+        const TVerificacao v = CadastroClienteNovo::VerificaGravacao(f);
         EXPECT_EQ(v.mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(v.controle, QString::fromLatin1(c.controle)) << c.mensagem;
     }
-    EXPECT_EQ(TCadastroClienteNovo::VerificaGravacao(todasErradas).mensagem, "Cep inválido, verifique!");
+    EXPECT_EQ(CadastroClienteNovo::VerificaGravacao(todasErradas).mensagem, "Cep inválido, verifique!");
 }
 
 TEST(CadastroClienteTest, BoxChecksOnExit)
 {
-    EXPECT_TRUE(TCadastroClienteNovo::TamanhoCep("").ok());  // an empty box passes on exit
-    EXPECT_TRUE(TCadastroClienteNovo::TamanhoCep("88010000").ok());
-    EXPECT_EQ(TCadastroClienteNovo::TamanhoCep("8801").controle, "EdCep");
-    EXPECT_TRUE(TCadastroClienteNovo::TamanhoFone("4832221100").ok());
-    EXPECT_EQ(TCadastroClienteNovo::TamanhoCelular("483222110").controle, "EdCelular");
-    EXPECT_EQ(TCadastroClienteNovo::TamanhoFax("1").mensagem,
+    EXPECT_TRUE(CadastroClienteNovo::TamanhoCep("").ok());  // an empty box passes on exit
+    EXPECT_TRUE(CadastroClienteNovo::TamanhoCep("88010000").ok());
+    EXPECT_EQ(CadastroClienteNovo::TamanhoCep("8801").controle, "EdCep");
+    EXPECT_TRUE(CadastroClienteNovo::TamanhoFone("4832221100").ok());
+    EXPECT_EQ(CadastroClienteNovo::TamanhoCelular("483222110").controle, "EdCelular");
+    EXPECT_EQ(CadastroClienteNovo::TamanhoFax("1").mensagem,
               "Fax precisa estar no formato (99)99999999 com 10 digitos , verifique!");
-    EXPECT_TRUE(TCadastroClienteNovo::CnpjAprovado("12345678901").ok());  // a CPF: no check digits
-    EXPECT_TRUE(TCadastroClienteNovo::CnpjAprovado("11222333000181").ok());
-    EXPECT_EQ(TCadastroClienteNovo::CnpjAprovado("11222333000182").mensagem, "CNPJ Reprovado");
+    EXPECT_TRUE(CadastroClienteNovo::CnpjAprovado("12345678901").ok());  // a CPF: no check digits
+    EXPECT_TRUE(CadastroClienteNovo::CnpjAprovado("11222333000181").ok());
+    EXPECT_EQ(CadastroClienteNovo::CnpjAprovado("11222333000182").mensagem, "CNPJ Reprovado");
 }

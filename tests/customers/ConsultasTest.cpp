@@ -87,7 +87,7 @@ protected:
     void TearDown() override { sessao = nullptr; }
 
     // As an asking screen does it: show, set the tag, search by leaving the search box.
-    QTableView* pesquisa(TFormConsulta& d, const QString& origem, const QString& texto)
+    QTableView* pesquisa(JanelaConsulta& d, const QString& origem, const QString& texto)
     {
         d.Mostra(&solicitante);
         d.origem = origem;

@@ -126,7 +126,7 @@ protected:
         db.setProfile(banco.profile());
         servicos.configura(1500);
     }
-    TResultadoConsultaCNPJ consulta() { return TConsultaCNPJ(db, ConfigServicos::lidas()).executa("11222333000181"); }
+    ResultadoConsultaCNPJ consulta() { return ServicoCNPJ(db, ConfigServicos::lidas()).executa("11222333000181"); }
 
     TestDatabase banco{"order"};
     Database db{"ConsultaCNPJTest"};
@@ -137,8 +137,8 @@ protected:
 
 TEST_F(ConsultaCNPJTest, ACompanyIsReadCleanedAndItsMunicipalityConfirmed)
 {
-    const TResultadoConsultaCNPJ r = consulta();
-    EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Concluida) << r.erro.toStdString();
+    const ResultadoConsultaCNPJ r = consulta();
+    EXPECT_EQ(r.fim, ResultadoConsultaCNPJ::Fim::Concluida) << r.erro.toStdString();
     EXPECT_TRUE(r.preencher);
     EXPECT_EQ(r.dados.nome, "DISTRIBUIDORA SABOR DO SUL LTDA");
     EXPECT_EQ(r.dados.fantasia, "SABOR DO SUL");
@@ -164,8 +164,8 @@ TEST_F(ConsultaCNPJTest, ErrorAnywhereInTheRegistryAnswerStopsSilently)
           empresaReceitaWs({{"nome", "MIRROR Errors COMERCIO LTDA"}})}) {
         servicos.servidor.requests.clear();
         servicos.respostaEmpresa() = StubHttpServer::json(corpo, 200);
-        const TResultadoConsultaCNPJ r = consulta();
-        EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Interrompida);
+        const ResultadoConsultaCNPJ r = consulta();
+        EXPECT_EQ(r.fim, ResultadoConsultaCNPJ::Fim::Interrompida);
         EXPECT_FALSE(r.preencher);
         EXPECT_EQ(servicos.caminhos().size(), 1) << "no postal-code lookup";
     }
@@ -175,8 +175,8 @@ TEST_F(ConsultaCNPJTest, ErrorAnywhereInTheRegistryAnswerStopsSilently)
 TEST_F(ConsultaCNPJTest, AMissingMemberCostsOnlyThatMember)
 {
     servicos.respostaEmpresa() = StubHttpServer::json(empresaReceitaWs({}, {"fantasia", "telefone"}));
-    const TResultadoConsultaCNPJ r = consulta();
-    EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Concluida);
+    const ResultadoConsultaCNPJ r = consulta();
+    EXPECT_EQ(r.fim, ResultadoConsultaCNPJ::Fim::Concluida);
     EXPECT_TRUE(r.campoFalhou);
     EXPECT_EQ(r.dados.fantasia, "");
     EXPECT_EQ(r.dados.telefone, "");
@@ -195,8 +195,8 @@ TEST_F(ConsultaCNPJTest, UnknownPostalCodeKeepsTheCodeAndChecksTheNameAsABoundVa
             StubHttpServer::json(empresaReceitaWs({{"municipio", "X' OR '1'='1"}}));
         servicos.respostaCep() = StubHttpServer::json(desconhecido);
         mensagens.clear();
-        TResultadoConsultaCNPJ r = consulta();
-        EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Concluida) << desconhecido.toStdString();
+        ResultadoConsultaCNPJ r = consulta();
+        EXPECT_EQ(r.fim, ResultadoConsultaCNPJ::Fim::Concluida) << desconhecido.toStdString();
         EXPECT_TRUE(r.preencher);
         EXPECT_FALSE(r.codigoMunicipioLido);
         EXPECT_TRUE(r.municipioDiverge);
@@ -212,13 +212,13 @@ TEST_F(ConsultaCNPJTest, UnknownPostalCodeKeepsTheCodeAndChecksTheNameAsABoundVa
 TEST_F(ConsultaCNPJTest, MunicipalityOutsideTheDatabaseOrAnotherNameDiverges)
 {
     servicos.respostaCep() = StubHttpServer::json(enderecoViaCep("4209102"));
-    TResultadoConsultaCNPJ r = consulta();
+    ResultadoConsultaCNPJ r = consulta();
     EXPECT_EQ(r.codigoMunicipio, 4209102);
     EXPECT_TRUE(r.municipioDiverge);
 
     servicos.respostaCep() = StubHttpServer::json(enderecoViaCep("1234567"));
     r = consulta();
-    EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Concluida);
+    EXPECT_EQ(r.fim, ResultadoConsultaCNPJ::Fim::Concluida);
     EXPECT_EQ(r.codigoMunicipio, 1234567);
     EXPECT_TRUE(r.municipioDiverge);
 }
@@ -252,8 +252,8 @@ TEST_F(ConsultaCNPJTest, FailuresEndTheLookupWithOneClearError)
         servicos.respostaEmpresa() = c.empresa;
         servicos.respostaCep() = c.endereco;
         mensagens.clear();
-        const TResultadoConsultaCNPJ r = consulta();
-        EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Falhou) << c.nome;
+        const ResultadoConsultaCNPJ r = consulta();
+        EXPECT_EQ(r.fim, ResultadoConsultaCNPJ::Fim::Falhou) << c.nome;
         EXPECT_EQ(r.preencher, c.preenche) << c.nome;
         EXPECT_FALSE(r.codigoMunicipioLido) << c.nome;
         EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.erro))) << c.nome << ": " << r.erro.toStdString();
@@ -264,8 +264,8 @@ TEST_F(ConsultaCNPJTest, FailuresEndTheLookupWithOneClearError)
 TEST_F(ConsultaCNPJTest, MissingIbgeShowsTheMemberMessageAndFails)
 {
     servicos.respostaCep() = StubHttpServer::json(R"({"cep": "88010-001", "uf": "SC"})");
-    const TResultadoConsultaCNPJ r = consulta();
-    EXPECT_EQ(r.fim, TResultadoConsultaCNPJ::Fim::Falhou);
+    const ResultadoConsultaCNPJ r = consulta();
+    EXPECT_EQ(r.fim, ResultadoConsultaCNPJ::Fim::Falhou);
     EXPECT_TRUE(r.preencher);
     EXPECT_FALSE(r.codigoMunicipioLido);
     ASSERT_EQ(mensagens.entries.size(), 1);

@@ -8,7 +8,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -150,4 +154,50 @@ TEST_F(MariaDriverTest, ServerErrorsCarryCodeAndTextAlsoLaterInABatch)
         EXPECT_EQ(e.nativeCode(), 1146);
     }
     EXPECT_EQ(db.scalar("SELECT 1").toInt(), 1) << "the connection stays in step after a failed batch";
+}
+
+// The installed waiter takes the waits of the thread that installed it, told what the
+// connection does; a connection of another thread keeps the blocking wait.
+TEST_F(MariaDriverTest, TheWaiterServesOnlyItsOwnThread)
+{
+    QStringList vistos;
+    MariaDriver::setWaiter([&](const MariaWaitRequest& r) {
+        vistos << r.what;
+        return mariaBlockingWait(r);
+    });
+    const auto remove = qScopeGuard([] { MariaDriver::setWaiter({}); });
+
+    int daOutra = 0;
+    QThread* outra = QThread::create([&] {
+        Database fundo("MariaDriverTest-fundo");
+        fundo.setProfile(schema.profile());
+        daOutra = fundo.scalar("SELECT SLEEP(0.05) + 7").toInt();
+    });
+    outra->start();
+    outra->wait();
+    delete outra;
+    EXPECT_EQ(daOutra, 7);
+    EXPECT_TRUE(vistos.isEmpty()) << vistos.join('|').toStdString();
+
+    db.execute("CREATE TABLE w (id INT)");
+    vistos.clear();
+    db.execute("INSERT INTO w SELECT SLEEP(0.05)");
+    EXPECT_TRUE(vistos.contains(QString::fromUtf8("gravação em w"))) << vistos.join('|').toStdString();
+    EXPECT_FALSE(db.waiting());
+}
+
+// The user gave up: the call fails at once as a lost connection, in the user's words.
+TEST_F(MariaDriverTest, ACancelledWaitEndsTheCallAsALostConnection)
+{
+    db.open();
+    MariaDriver::setWaiter([](const MariaWaitRequest&) { return kMariaWaitCancelled; });
+    const auto remove = qScopeGuard([] { MariaDriver::setWaiter({}); });
+    QSqlQuery q(db.handle());
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(q.exec("SELECT SLEEP(5)"));
+    EXPECT_LT(relogio.elapsed(), 1000);
+    EXPECT_EQ(q.lastError().nativeErrorCode(), QStringLiteral("2013"));
+    EXPECT_EQ(q.lastError().databaseText(), QString::fromUtf8("Espera pelo servidor cancelada pelo usuário."));
+    EXPECT_TRUE(qobject_cast<MariaDriver*>(db.handle().driver())->cancelled());
 }

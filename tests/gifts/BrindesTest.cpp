@@ -1,5 +1,5 @@
 #include "Brindes.h"
-#include "FixtureBrindes.h"
+#include "BrindesFixture.h"
 #include "MesesBrindes.h"
 #include "QtPrinters.h"
 
@@ -53,7 +53,7 @@ TEST(Periodo, YearFollowedByTheMonthWithoutLeadingZero)
                  {"2026", "12", 202612}};
     for (const auto& c : casos) {
         EXPECT_EQ(Periodo(c.ano, c.mes), c.periodo) << c.ano.toStdString() << "/" << c.mes.toStdString();
-        const TAnoMes am = AnoMesDoPeriodo(c.periodo);
+        const AnoMes am = AnoMesDoPeriodo(c.periodo);
         EXPECT_EQ(Periodo(am.ano, am.mes), c.periodo);
     }
     EXPECT_EQ(AnoMesDoPeriodo(20271).mes, 1);
@@ -64,9 +64,9 @@ TEST(Periodo, YearFollowedByTheMonthWithoutLeadingZero)
 
 TEST(ValidaBrinde, ChecksInOrderWithMessageAndFocus)
 {
-    const TEntradaBrinde certo{"2027", "01", "11", "CANETA", "6"};
+    const EntradaBrinde certo{"2027", "01", "11", "CANETA", "6"};
     const struct {
-        TEntradaBrinde e;
+        EntradaBrinde e;
         QString mensagem, controle;
     } casos[] = {
         {{"", "01", "", "", ""}, "Ano não foi selecionado", "EdAno"},
@@ -85,7 +85,7 @@ TEST(ValidaBrinde, ChecksInOrderWithMessageAndFocus)
     }
 }
 
-TEST_F(BrindesTest, RegistrationCommitsAppendsAndChecksTheOpenPeriodInTheInsert)
+TEST_F(BrindesFixture, RegistrationCommitsAppendsAndChecksTheOpenPeriodInTheInsert)
 {
     TBrindes b(db, 1);
     const quint64 antes = db.statementCount();
@@ -107,7 +107,7 @@ TEST_F(BrindesTest, RegistrationCommitsAppendsAndChecksTheOpenPeriodInTheInsert)
     EXPECT_FALSE(db.inTransaction());
 }
 
-TEST_F(BrindesTest, TheFirstReleasedPeriodCounts)
+TEST_F(BrindesFixture, TheFirstReleasedPeriodCounts)
 {
     outra.execute("INSERT INTO PeridoLiberaBrinde (id, periodo) VALUES (2, 20272)");
     TBrindes b(db, 1);
@@ -115,7 +115,7 @@ TEST_F(BrindesTest, TheFirstReleasedPeriodCounts)
     EXPECT_TRUE(b.GravarBrindes(20271, 11, 1));
 }
 
-TEST_F(BrindesTest, LookupFindsOnlyActiveGifts)
+TEST_F(BrindesFixture, LookupFindsOnlyActiveGifts)
 {
     TBrindes b(db, 1);
     EXPECT_EQ(b.ConsultaProdutoBrinde(11), "CANETA");
@@ -135,7 +135,7 @@ TEST_F(BrindesTest, LookupFindsOnlyActiveGifts)
     EXPECT_EQ(b.produtos.RecordCount(), 2);
 }
 
-TEST_F(BrindesTest, DeletionOnlyOfOwnPendingRows)
+TEST_F(BrindesFixture, DeletionOnlyOfOwnPendingRows)
 {
     TBrindes b(db, 1);
     b.ConsultaBrindesGravados(202612);
@@ -156,7 +156,7 @@ TEST_F(BrindesTest, DeletionOnlyOfOwnPendingRows)
     EXPECT_EQ(conta(outra, QStringLiteral("id = %1").arg(id)), 1);
 }
 
-TEST_F(BrindesTest, BalanceOfTheFixtureOnBothPaths)
+TEST_F(BrindesFixture, BalanceOfTheFixtureOnBothPaths)
 {
     const QMap<int, QString> esperado{{11, "10/4/8/-2@202612"}, {13, "0/0/0/0@202612"}, {15, "0/0/3/-3@202612"},
                                       {16, "0/0/0/0@202612"}};
@@ -178,7 +178,7 @@ TEST_F(BrindesTest, BalanceOfTheFixtureOnBothPaths)
     EXPECT_EQ(linhasCalculo(outra, 1).size(), 4);
 }
 
-TEST_F(BrindesTest, BalanceCostsTheSameStatementsForAnyNumberOfGifts)
+TEST_F(BrindesFixture, BalanceCostsTheSameStatementsForAnyNumberOfGifts)
 {
     TBrindes b(db, 1);
     QList<int> passos;
@@ -203,7 +203,7 @@ TEST_F(BrindesTest, BalanceCostsTheSameStatementsForAnyNumberOfGifts)
     EXPECT_EQ(passos.last(), (4 * 30 + 5) * 101);
 }
 
-TEST_F(BrindesTest, FailedBalanceRollsBackAndKeepsTheShownRows)
+TEST_F(BrindesFixture, FailedBalanceRollsBackAndKeepsTheShownRows)
 {
     TBrindes b(db, 1);
     b.ConsultaBrindesRealizados(202612);
@@ -217,7 +217,7 @@ TEST_F(BrindesTest, FailedBalanceRollsBackAndKeepsTheShownRows)
     EXPECT_EQ(linhasProjecao(b.projecao), mostrado);
 }
 
-TEST_F(BrindesTest, ConcurrentComputationsLeaveOneRowPerGift)
+TEST_F(BrindesFixture, ConcurrentComputationsLeaveOneRowPerGift)
 {
     // another session is halfway through its own computation of the same representative
     outra.begin();

@@ -101,6 +101,7 @@ TestDatabase::TestDatabase(const QString& kind, bool withDemo)
 {
     static QAtomicInt counter;
     m_name = QStringLiteral("t_%1_%2_%3").arg(kind).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+    m_kind = kind;
     runSqlAsRoot(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(m_name));
     if (kind == QLatin1String("empty"))
         return;
@@ -118,8 +119,30 @@ TestDatabase::~TestDatabase()
     }
 }
 
+void TestDatabase::copyScaledRows() const
+{
+    m_scaled = true;
+    const QString source = m_kind == QLatin1String("order") ? QStringLiteral("zovodozavu_")
+                           : m_kind == QLatin1String("erp") ? QStringLiteral("vortan")
+                                                              : QString();
+    if (source.isEmpty() || qEnvironmentVariableIsEmpty("VORTAN_TEST_DB_SCALED"))
+        return;
+    QFile list(sourcePath(QStringLiteral("db/scale/%1.tables").arg(m_kind)));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error(("cannot read " + list.fileName()).toStdString());
+    const QStringList tables = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // One statement per table: the largest copy stays well within the client's time limit.
+    for (const QString& table : tables)
+        run(QStringLiteral("SET SESSION foreign_key_checks = 0, unique_checks = 0; "
+                           "INSERT IGNORE INTO `%1` SELECT * FROM `%2`.`%1`;")
+                .arg(table, source));
+    run(QStringLiteral("ANALYZE TABLE `%1`;").arg(tables.join(QStringLiteral("`, `"))));
+}
+
 ConnectionProfile TestDatabase::profile() const
 {
+    if (!m_scaled)
+        copyScaledRows();
     ConnectionProfile p = testServerProfile();
     p.database = m_name;
     return p;

@@ -15,6 +15,10 @@ ConnectionProfile unreachableProfile(ConnectionProfile profile);
 
 // A database of its own for one test, created from db/schema/<kind>.sql under a unique
 // name and dropped again at the end. kinds: "order", "erp", "legacy", or "empty" for no tables.
+// With VORTAN_TEST_DB_SCALED set, the server holds head office's data (scripts/db.sh load --scale):
+// the first time an order or ERP database's profile is asked for, after the caller's own rows, the
+// rows of the tables db/scale fills are copied in from "zovodozavu_" or "vortan" where their keys
+// are free, so that a benchmark runs on head office's volume.
 class TestDatabase {
 public:
     explicit TestDatabase(const QString& kind, bool withDemo = false);
@@ -30,7 +34,11 @@ public:
     void runFile(const QString& path) const;
 
 private:
+    void copyScaledRows() const;
+
     QString m_name;
+    QString m_kind;
+    mutable bool m_scaled = false;
 };
 
 // Runs SQL through the command-line client as root; throws std::runtime_error on failure.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EsperaServidor.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -45,3 +47,14 @@ T* acha(QWidget* w, const char* name)
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
+
+// While it lives, this thread waits for the server as the program's window does: the event
+// loop runs and the modal "Aguardando o servidor…" comes after a second. Tests install it around
+// the actions they watch: offscreen, a loop turn in the middle of typing also delivers window
+// activations the platform queued long before (a closed combo list's, say).
+struct EsperaComoPrograma {
+    EsperaComoPrograma() { InstalaEsperaServidor(); }
+    ~EsperaComoPrograma() { RemoveEsperaServidor(); }
+    EsperaComoPrograma(const EsperaComoPrograma&) = delete;
+    EsperaComoPrograma& operator=(const EsperaComoPrograma&) = delete;
+};

@@ -2,12 +2,12 @@
 
 #include <QLineEdit>
 
-TSomenteDigitos::TSomenteDigitos(int maximoDigitos, QLineEdit* caixa)
+ValidadorDigitos::ValidadorDigitos(int maximoDigitos, QLineEdit* caixa)
     : QValidator(caixa), m_maximo(maximoDigitos), m_caixa(caixa)
 {
 }
 
-QValidator::State TSomenteDigitos::validate(QString& input, int& pos) const
+QValidator::State ValidadorDigitos::validate(QString& input, int& pos) const
 {
     QString digitos;
     digitos.reserve(input.size());
@@ -31,5 +31,5 @@ QValidator::State TSomenteDigitos::validate(QString& input, int& pos) const
 
 void SomenteDigitos(QLineEdit* caixa, int maximoDigitos)
 {
-    caixa->setValidator(new TSomenteDigitos(maximoDigitos, caixa));
+    caixa->setValidator(new ValidadorDigitos(maximoDigitos, caixa));
 }

@@ -19,7 +19,7 @@ void MostraAba(QTabWidget* paginas, QWidget* pagina)
         paginas->setCurrentIndex(alvo);
 }
 
-void TGaugeBarra::inicia(int maximo)
+void BarraProgresso::inicia(int maximo)
 {
     m_barra->setMaximum(maximo);
     m_barra->setValue(0);
@@ -27,7 +27,7 @@ void TGaugeBarra::inicia(int maximo)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TGaugeBarra::posicao(int valor)
+void BarraProgresso::posicao(int valor)
 {
     m_barra->setValue(valor);
     // Keep the bar moving during a long export without letting the user act meanwhile.
@@ -35,7 +35,7 @@ void TGaugeBarra::posicao(int valor)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TGaugeBarra::termina()
+void BarraProgresso::termina()
 {
     m_barra->reset();
     m_barra->setVisible(false);

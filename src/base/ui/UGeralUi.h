@@ -10,9 +10,9 @@ class QWidget;
 void MostraAba(QTabWidget* paginas, QWidget* pagina);
 
 // A progress bar as the gauge of a long export.
-class TGaugeBarra final : public TGauge {
+class BarraProgresso final : public Progresso {
 public:
-    explicit TGaugeBarra(QProgressBar* barra) : m_barra(barra) {}
+    explicit BarraProgresso(QProgressBar* barra) : m_barra(barra) {}
     void inicia(int maximo) override;
     void posicao(int valor) override;
     void termina() override;

@@ -42,10 +42,18 @@ TFormBase::TFormBase(QWidget* parent) : QDialog(parent) {}
 // half-destroyed screen.
 TFormBase::~TFormBase() { disconnect(m_foco); }
 
-void TFormBase::acao(const std::function<void()>& corpo)
+void TFormBase::acao(const std::function<void()>& corpo) { acao(QString(), corpo); }
+
+bool TFormBase::acao(const QString& prefixo, const std::function<void()>& corpo,
+                     const std::function<void(const QString&)>& mostra)
 {
     QScopedValueRollback<bool> emAcao(m_emAcao, true);
-    ExecutaAcao(corpo, [this](const QString& texto) { mostraErroAcao(texto); });
+    return ExecutaAcao(corpo, [&](const QString& texto) {
+        if (mostra)
+            mostra(prefixo + texto);
+        else
+            mostraErroAcao(prefixo + texto);
+    });
 }
 
 void TFormBase::mostraErroAcao(const QString& texto) { MsgErro(texto); }

@@ -30,6 +30,11 @@ protected:
     // One user action (ExecutaAcao with mostraErroAcao); the focus moves it makes run no
     // exit or enter handler.
     void acao(const std::function<void()>& corpo);
+    // The same for a step that names itself in its failure: `prefixo` + the error's text,
+    // shown by `mostra` (mostraErroAcao when none is given). False when the step did not
+    // run to its end, so that the caller stops there.
+    bool acao(const QString& prefixo, const std::function<void()>& corpo,
+              const std::function<void(const QString&)>& mostra = {});
     // `fn` runs as an action when the user's own focus move leaves / enters `controle`:
     // from one control of this screen to another, not moves made by an action, to and from
     // other windows or while the screen is hidden.

@@ -14,9 +14,9 @@ void AbreNaGrade(QTableView* grade, Query& consulta, Database& db, const QString
         grade->setCurrentIndex(grade->model()->index(0, 0));
 }
 
-TFormConsulta::TFormConsulta(Database& db, QWidget* parent) : TFormBase(parent), m_db(db) {}
+JanelaConsulta::JanelaConsulta(Database& db, QWidget* parent) : TFormBase(parent), m_db(db) {}
 
-void TFormConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* fechar)
+void JanelaConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* fechar)
 {
     m_edConsulta = edConsulta;
     m_grade = grade;
@@ -27,7 +27,7 @@ void TFormConsulta::liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* 
     aoSair(edConsulta, [this] { pesquisa(); });
 }
 
-void TFormConsulta::Mostra(QWidget* solicitante)
+void JanelaConsulta::Mostra(QWidget* solicitante)
 {
     QWidget* janela = solicitante ? solicitante->window() : nullptr;
     if (janela && parentWidget() != janela) {
@@ -51,7 +51,7 @@ void TFormConsulta::Mostra(QWidget* solicitante)
         janelaNativa->requestActivate();
 }
 
-bool TFormConsulta::eventFilter(QObject* watched, QEvent* event)
+bool JanelaConsulta::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grade && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
@@ -61,19 +61,19 @@ bool TFormConsulta::eventFilter(QObject* watched, QEvent* event)
     return TFormBase::eventFilter(watched, event);
 }
 
-void TFormConsulta::abre(const QString& sql, const SqlParams& params)
+void JanelaConsulta::abre(const QString& sql, const SqlParams& params)
 {
     m_resultado.Close();
     AbreNaGrade(m_grade, m_resultado, m_db, sql, params);
 }
 
-int TFormConsulta::linhaAtual() const
+int JanelaConsulta::linhaAtual() const
 {
     const QModelIndex atual = m_grade->currentIndex();
     return atual.isValid() ? atual.row() : -1;
 }
 
-void TFormConsulta::entrega(QWidget* alvo)
+void JanelaConsulta::entrega(QWidget* alvo)
 {
     origem.clear();
     close();

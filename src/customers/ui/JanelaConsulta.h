@@ -36,7 +36,7 @@ private:
 
 // A lookup dialog, created once at program start: a search box that searches when it is
 // left, a grid where Space chooses the current row, and the tag of the screen that asked.
-class TFormConsulta : public TFormBase {
+class JanelaConsulta : public TFormBase {
     Q_OBJECT
 public:
     // Tag of the asking screen; emptied when a choice is handed back.
@@ -48,7 +48,7 @@ public:
     QLineEdit* EdConsulta() const { return m_edConsulta; }
 
 protected:
-    TFormConsulta(Database& db, QWidget* parent);
+    JanelaConsulta(Database& db, QWidget* parent);
     // After setupUi: the form's search box, grid and closing button.
     void liga(QLineEdit* edConsulta, QTableView* grade, QPushButton* fechar);
     // Closes the result, then opens the statement into the grid. Throws DbError.

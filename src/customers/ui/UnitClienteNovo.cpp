@@ -95,10 +95,10 @@ void TFormClienteNovo::monta()
                                                : QStringLiteral("Cliente NÃO é consumidor Final"));
     });
     const QPair<QLineEdit*, TVerificacao (*)(const QString&)> tamanhos[] = {
-        {ui->EdCep, TCadastroClienteNovo::TamanhoCep},
-        {ui->EdFone, TCadastroClienteNovo::TamanhoFone},
-        {ui->EdCelular, TCadastroClienteNovo::TamanhoCelular},
-        {ui->EdFax, TCadastroClienteNovo::TamanhoFax},
+        {ui->EdCep, CadastroClienteNovo::TamanhoCep},
+        {ui->EdFone, CadastroClienteNovo::TamanhoFone},
+        {ui->EdCelular, CadastroClienteNovo::TamanhoCelular},
+        {ui->EdFax, CadastroClienteNovo::TamanhoFax},
     };
     for (const auto& [caixa, verifica] : tamanhos)
         aoSair(caixa, [this, caixa = caixa, verifica = verifica] {
@@ -237,28 +237,28 @@ void TFormClienteNovo::EdCnpjExit()
     const QString cnpj = ui->EdCnpj->text();
     avisa(cadastro().CnpjNovo(cnpj), kAtencao, MsgIcon::Information);
     // up to 11 digits it is a person's CPF: no check digits, no registry
-    if (cnpj.size() <= 11 || avisa(TCadastroClienteNovo::CnpjAprovado(cnpj), kPrograma, MsgIcon::Information))
+    if (cnpj.size() <= 11 || avisa(CadastroClienteNovo::CnpjAprovado(cnpj), kPrograma, MsgIcon::Information))
         return;
     ConsultaCNPJ(cnpj);
 }
 
 void TFormClienteNovo::ConsultaCNPJ(const QString& cnpj)
 {
-    TResultadoConsultaCNPJ r;
+    ResultadoConsultaCNPJ r;
     {
         std::optional<CursorOcupado> ocupado(std::in_place);
-        TConsultaCNPJ consulta(m_db, ConfigServicos::lidas());
+        ServicoCNPJ consulta(m_db, ConfigServicos::lidas());
         consulta.antesMensagemCampo = [&ocupado] { ocupado.reset(); };
         r = consulta.executa(cnpj);
     }
-    if (r.fim == TResultadoConsultaCNPJ::Fim::Interrompida) {
+    if (r.fim == ResultadoConsultaCNPJ::Fim::Interrompida) {
         foco(ui->EdIncEst);
         return;
     }
     if (r.campoFalhou)
         foco(ui->EdIncEst);
     if (r.preencher) {
-        const TDadosEmpresa& d = r.dados;
+        const DadosEmpresa& d = r.dados;
         ui->EdRazaoSocial->setText(d.nome);
         ui->EdFantasia->setText(d.fantasia);
         ui->EdEndereco->setText(d.logradouro);
@@ -276,7 +276,7 @@ void TFormClienteNovo::ConsultaCNPJ(const QString& cnpj)
     }
     if (r.codigoMunicipioLido)
         CodigoMunicipio = r.codigoMunicipio;
-    if (r.fim == TResultadoConsultaCNPJ::Fim::Falhou) {
+    if (r.fim == ResultadoConsultaCNPJ::Fim::Falhou) {
         Mensagem(QStringLiteral("Erro função ConsultaCNPJ: ") + r.erro, kAtencao, MsgIcon::Error);
         return;
     }
@@ -328,11 +328,11 @@ void TFormClienteNovo::SelecionaCidade()
 
 // --- save ----------------------------------------------------------------------------------
 
-TCadastroClienteNovo TFormClienteNovo::cadastro() const { return TCadastroClienteNovo(m_db, codigoRep()); }
+CadastroClienteNovo TFormClienteNovo::cadastro() const { return CadastroClienteNovo(m_db, codigoRep()); }
 
-TFichaClienteNovo TFormClienteNovo::ficha() const
+FichaClienteNovo TFormClienteNovo::ficha() const
 {
-    TFichaClienteNovo f;
+    FichaClienteNovo f;
     f.razao_social = ui->EdRazaoSocial->text();
     f.nome_fantasia = ui->EdFantasia->text();
     f.cnpj = ui->EdCnpj->text();
@@ -361,7 +361,7 @@ TFichaClienteNovo TFormClienteNovo::ficha() const
 
 void TFormClienteNovo::btnGravarClick()
 {
-    if (avisa(TCadastroClienteNovo::VerificaGravacao(ficha())))
+    if (avisa(CadastroClienteNovo::VerificaGravacao(ficha())))
         return;
     ExecutaAcao(
         [this] {

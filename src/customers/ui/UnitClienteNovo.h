@@ -67,8 +67,8 @@ private:
     void foco(QWidget* w);
     // Shows a failed check and focuses its control; true when it failed.
     bool avisa(const TVerificacao& v, const QString& titulo = QStringLiteral("Atenção"), MsgIcon icone = MsgIcon::None);
-    TCadastroClienteNovo cadastro() const;
-    TFichaClienteNovo ficha() const;
+    CadastroClienteNovo cadastro() const;
+    FichaClienteNovo ficha() const;
     void carregaEstados();
     void selecionaEstado(int id);
     void mostraPagina(QWidget* pagina);

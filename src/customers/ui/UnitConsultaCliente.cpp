@@ -16,7 +16,7 @@ const QString kBoleto = QStringLiteral("Boleto");
 }  // namespace
 
 TFormConsultaCliente::TFormConsultaCliente(Database& db, QWidget* parent)
-    : TFormConsulta(db, parent), m_destinos({kPedido, kItensVendidos, kBoleto})
+    : JanelaConsulta(db, parent), m_destinos({kPedido, kItensVendidos, kBoleto})
 {
     Ui::TFormConsultaCliente ui;
     ui.setupUi(this);
@@ -27,7 +27,7 @@ TFormConsultaCliente::TFormConsultaCliente(Database& db, QWidget* parent)
 
 void TFormConsultaCliente::showEvent(QShowEvent* event)
 {
-    TFormConsulta::showEvent(event);
+    JanelaConsulta::showEvent(event);
     EdConsulta()->setPlaceholderText(QStringLiteral("Digite o nome do cliente"));
 }
 

@@ -23,7 +23,7 @@ public:
 
 // Finds one of the representative's customers by part of the company name and hands it
 // back to the screen that asked ("Pedido", "Boleto", "ItensVendidos").
-class TFormConsultaCliente : public TFormConsulta {
+class TFormConsultaCliente : public JanelaConsulta {
     Q_OBJECT
 public:
     // Searches for the logged-in representative (sessao).

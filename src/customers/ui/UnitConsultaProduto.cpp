@@ -10,7 +10,7 @@
 TFormConsultaProduto* FormConsultaProduto = nullptr;
 
 TFormConsultaProduto::TFormConsultaProduto(Database& db, QWidget* parent)
-    : TFormConsulta(db, parent), m_destinos({QStringLiteral("Troca"), QStringLiteral("Brinde"), QStringLiteral("Itens")})
+    : JanelaConsulta(db, parent), m_destinos({QStringLiteral("Troca"), QStringLiteral("Brinde"), QStringLiteral("Itens")})
 {
     Ui::TFormConsultaProduto ui;
     ui.setupUi(this);

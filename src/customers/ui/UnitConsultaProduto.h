@@ -21,7 +21,7 @@ public:
 
 // Searches the products of one price list and hands the chosen code back to the box
 // that asked for it.
-class TFormConsultaProduto : public TFormConsulta {
+class TFormConsultaProduto : public JanelaConsulta {
     Q_OBJECT
 public:
     explicit TFormConsultaProduto(Database& db, QWidget* parent = nullptr);

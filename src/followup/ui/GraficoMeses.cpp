@@ -66,19 +66,19 @@ void DesenhaGraficoMeses(QChartView* grafico, const QList<QPair<QDate, double>>&
     poeEixos(chart, serie, rotulos);
 }
 
-void DesenhaGraficoMesesEmpilhado(QChartView* grafico, const QList<TBarrasMeses>& conjuntos)
+void DesenhaGraficoMesesEmpilhado(QChartView* grafico, const QList<BarrasMeses>& conjuntos)
 {
     QChart* chart = grafico->chart();
     limpa(chart);
     QMap<QDate, bool> meses;
-    for (const TBarrasMeses& c : conjuntos)
+    for (const BarrasMeses& c : conjuntos)
         for (auto it = c.valores.cbegin(); it != c.valores.cend(); ++it)
             meses.insert(it.key(), true);
     QStringList rotulos;
     for (auto it = meses.cbegin(); it != meses.cend(); ++it)
         rotulos << rotuloMes(it.key());
     auto* serie = new QStackedBarSeries(chart);
-    for (const TBarrasMeses& c : conjuntos) {
+    for (const BarrasMeses& c : conjuntos) {
         auto* barras = new QBarSet(c.nome);
         for (auto it = meses.cbegin(); it != meses.cend(); ++it)
             *barras << c.valores.value(it.key(), 0);

@@ -18,13 +18,13 @@ void DesenhaGraficoMeses(QChartView* grafico, const QList<QPair<QDate, double>>&
 void LimpaGraficoMeses(QChartView* grafico);
 
 // One named set of bars, a value per month.
-struct TBarrasMeses {
+struct BarrasMeses {
     QString nome;
     QMap<QDate, double> valores;  // keyed by the month's first day
 };
 
 // The sets stacked per month, the months any set has in order, a missing one counting 0.
-void DesenhaGraficoMesesEmpilhado(QChartView* grafico, const QList<TBarrasMeses>& conjuntos);
+void DesenhaGraficoMesesEmpilhado(QChartView* grafico, const QList<BarrasMeses>& conjuntos);
 
 // `campoValor` of the listed rows summed by the month of `campoData`; `conta` picks the rows.
 QMap<QDate, double> SomaPorMes(const DataSet& lista, const QString& campoData, const QString& campoValor,

@@ -28,11 +28,11 @@ void TFormBoletos::ConsultaBoletos()
     bool conectou = false;
     {
         CursorOcupado ocupado;  // gone before the message
-        ui->EdBoleto->setText(FormatFloat(QStringLiteral("0.00"), 0));
+        ui->EdBoleto->setText(FormatFloat(kMascaraDuasCasas, 0));
         conectou = m_boletos.ConsultaBoletos(m_modulo, m_codigoRep, QDate::currentDate(), erro);
         if (conectou) {
             ui->DBGrid1->Loaded();
-            ui->EdBoleto->setText(FormatFloat(QStringLiteral("0.00"), m_boletos.total));
+            ui->EdBoleto->setText(FormatFloat(kMascaraDuasCasas, m_boletos.total));
         }
     }
     if (!conectou)

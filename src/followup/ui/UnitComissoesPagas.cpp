@@ -43,14 +43,14 @@ void TFormComissoesPagas::mostra(const std::function<bool(QString&)>& consulta, 
     {
         CursorOcupado ocupado;
         if (comTotal)
-            ui->EdTotal->setText(FormatFloat(QStringLiteral("###,###,##0.00"), 0));
+            ui->EdTotal->setText(FormatFloat(kMascaraDinheiro, 0));
         // an invoice's rows have no total to add up to
         LimpaGraficoMeses(m_grafico);
         ok = consulta(erro);
         if (ok) {
             ui->DBGrid1->Loaded();
             if (comTotal) {
-                ui->EdTotal->setText(FormatFloat(QStringLiteral("###,###,##0.00"), m_pagas.total));
+                ui->EdTotal->setText(FormatFloat(kMascaraDinheiro, m_pagas.total));
                 desenhaGrafico();
             }
         }

@@ -14,7 +14,6 @@
 namespace {
 const QColor kLiberada(0xC5, 0xFE, 0xDD);
 const QColor kAmarelo(0xFF, 0xFF, 0x00);
-const QString kMascaraValor = QStringLiteral("###,###,##0.00");
 const QString kErro = QStringLiteral("ERRO");
 }  // namespace
 
@@ -78,8 +77,8 @@ void TFormComissoesReceber::executa(const std::function<void()>& passo)
             throw ErroTexto(erro);
         passo();
         ui->DBGrid1->Loaded();
-        ui->EdComissaoPrevisao->setText(FormatFloat(kMascaraValor, m_comissoes.previsao));
-        ui->EdComissaoLiberada->setText(FormatFloat(kMascaraValor, m_comissoes.liberada));
+        ui->EdComissaoPrevisao->setText(FormatFloat(kMascaraDinheiro, m_comissoes.previsao));
+        ui->EdComissaoLiberada->setText(FormatFloat(kMascaraDinheiro, m_comissoes.liberada));
         desenhaGrafico();
     }
     for (const QString& aviso : m_comissoes.avisos)

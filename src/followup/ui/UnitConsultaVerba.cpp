@@ -63,10 +63,9 @@ bool TFormConsultaVerba::ConsultaVerbas()
             Mensagem(erro);
         return false;
     }
-    const QString mascara = QStringLiteral("###,###,##0.00");
-    ui->EdVerbaPeriodo->setText(FormatFloat(mascara, m_verba.saldoPeriodo));
-    ui->edVerbaHoje->setText(FormatFloat(mascara, m_verba.saldoHoje));
-    ui->EdSaldoAgendados->setText(FormatFloat(mascara, m_verba.saldoAgendados));
+    ui->EdVerbaPeriodo->setText(FormatFloat(kMascaraDinheiro, m_verba.saldoPeriodo));
+    ui->edVerbaHoje->setText(FormatFloat(kMascaraDinheiro, m_verba.saldoHoje));
+    ui->EdSaldoAgendados->setText(FormatFloat(kMascaraDinheiro, m_verba.saldoAgendados));
     ui->DBGrid1->Loaded();
     DesenhaGraficoSaldo(m_grafico, ui->DtInicio->date(), m_verba.saldoAnterior,
                         SomaPorDia(m_verba.movimentos, QStringLiteral("Data"), QStringLiteral("Valor")), hoje);
@@ -75,14 +74,12 @@ bool TFormConsultaVerba::ConsultaVerbas()
 
 void TFormConsultaVerba::GeraExcelVerba()
 {
-    try {
+    acao(QStringLiteral("Erro Gerar Excel = "), [this] {
         CursorOcupado ocupado;
         const QString arquivo = NovaPlanilhaTemporaria(QStringLiteral("Verbas"));
         m_verba.GeraExcelVerba(arquivo);
         AbreArquivo(arquivo);
-    } catch (const PlanilhaError& e) {
-        MsgErro(QStringLiteral("Erro Gerar Excel = ") + e.text());
-    }
+    });
 }
 
 void TFormConsultaVerba::btGExcelNovoClick()

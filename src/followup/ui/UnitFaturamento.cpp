@@ -17,7 +17,6 @@ const QColor kVermelhoEscuro(0x80, 0x00, 0x00);
 const QColor kCreme(0xFE, 0xFB, 0xE7);
 const QColor kVerde(0x00, 0x80, 0x00);
 const QColor kVerdeClaro(0xF0, 0xFF, 0xF1);
-const QString kMascaraValor = QStringLiteral("###,###,##0.00");
 }  // namespace
 
 TFormFaturamento::TFormFaturamento(Tdme& modulo, Database& principal, int codigoRep, QWidget* parent)
@@ -103,7 +102,7 @@ bool TFormFaturamento::ConsultaFaturamento()
         if (ok) {
             ui->DBGrid1->Loaded();
             ui->DBGrid3->Loaded();
-            ui->EdTotal->setText(FormatFloat(kMascaraValor, m_faturamento.total));
+            ui->EdTotal->setText(FormatFloat(kMascaraDinheiro, m_faturamento.total));
             DesenhaGraficoMeses(m_grafico, m_faturamento.totalPorMes);
         }
     }
@@ -116,16 +115,19 @@ QString TFormFaturamento::GeraExcelFaturamento(const QString& arquivo)
     // a refused or failed query exports nothing rather than the rows of an older one
     if (!ConsultaFaturamento())
         return {};
-    CursorOcupado ocupado;
-    try {
-        const QString destino = arquivo.isEmpty() ? NovaPlanilhaTemporaria(QStringLiteral("Faturamento")) : arquivo;
-        m_faturamento.GeraExcelFaturamento(destino);
-        AbreArquivo(destino);
-        return destino;
-    } catch (const ErroTexto& e) {
-        Mensagem(QStringLiteral("Exception message = ") + e.text());
-        return {};
-    }
+    QString gerado;
+    acao(
+        QStringLiteral("Exception message = "),
+        [&] {
+            CursorOcupado ocupado;
+            const QString destino =
+                arquivo.isEmpty() ? NovaPlanilhaTemporaria(QStringLiteral("Faturamento")) : arquivo;
+            m_faturamento.GeraExcelFaturamento(destino);
+            AbreArquivo(destino);
+            gerado = destino;
+        },
+        [](const QString& texto) { Mensagem(texto); });
+    return gerado;
 }
 
 void TFormFaturamento::ConsultaFaturamentoCliente()
@@ -135,7 +137,7 @@ void TFormFaturamento::ConsultaFaturamentoCliente()
         CursorOcupado ocupado;
         if (m_faturamento.ConsultaFaturamentoCliente(ui->EdCodcli->text(), ui->EdAno->text(), falha)) {
             ui->DBGrid2->Loaded();
-            ui->DBEdit1->setText(FormatFloat(kMascaraValor, m_faturamento.totalCliente));
+            ui->DBEdit1->setText(FormatFloat(kMascaraDinheiro, m_faturamento.totalCliente));
         }
     }
     mostraFalha(falha);

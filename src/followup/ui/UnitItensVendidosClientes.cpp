@@ -129,5 +129,5 @@ void TFormItensVendidosClientes::ConsultaItensVendidos()
         return;
     }
     ui->DBGrid1->Loaded();
-    ui->EdQuantidade->setText(FormatFloat(QStringLiteral("0.00"), m_itens.Quantidade()));
+    ui->EdQuantidade->setText(FormatFloat(kMascaraDuasCasas, m_itens.Quantidade()));
 }

@@ -47,7 +47,7 @@ void DesenhaGraficoBrindes(QChartView* grafico, const TMesesBrindes& meses, int 
         return;
     // the bars follow the balance's current row: the title says whose they are
     chart->setTitle(TituloGraficoBrindes(produto, nome));
-    const TBarrasBrindes barras = meses.Barras(produto);
+    const BarrasBrindes barras = meses.Barras(produto);
     auto* serie = new QBarSeries(chart);
     serie->append(conjunto(QStringLiteral("Projetado"), barras.projetado));
     serie->append(conjunto(QStringLiteral("Usado"), barras.usado));

@@ -202,14 +202,12 @@ void TFormBrindes::GravarBrindes()
         return;
     }
     bool gravou = false;
-    try {
-        GaranteErp(m_modulo);
-        gravou = m_brindes.GravarBrindes(Periodo(ui->EdAno->text(), ui->CBMes->currentText()),
-                                         ui->EdCodigo->text().toInt(), ui->EdQuantidade->text().toInt());
-    } catch (const ErroTexto& e) {
-        MsgErro(QStringLiteral("Erro Função GravarBrindes ") + e.text());
+    if (!acao(QStringLiteral("Erro Função GravarBrindes "), [&] {
+            GaranteErp(m_modulo);
+            gravou = m_brindes.GravarBrindes(Periodo(ui->EdAno->text(), ui->CBMes->currentText()),
+                                             ui->EdCodigo->text().toInt(), ui->EdQuantidade->text().toInt());
+        }))
         return;
-    }
     if (!gravou) {
         MsgErro(QStringLiteral("Periodo Não liberado para Cadastro"));
         ui->CBMes->setFocus();
@@ -262,29 +260,29 @@ void TFormBrindes::ConsultaBrindesRealizados()
         ui->Gauge1->repaint();
     };
     const int periodo = Periodo(ui->EdAnoConsulta->text(), ui->CBMesConsulta->currentText());
-    try {
-        GaranteErp(m_modulo);
-        m_brindes.ConsultaBrindesRealizados(periodo);
-    } catch (const ErroTexto& e) {
-        ui->Gauge1->hide();  // before the message
-        MsgErro(QStringLiteral("Erro Função ConsultaBrindesRealizados! ") + e.text());
+    if (!acao(QStringLiteral("Erro Função ConsultaBrindesRealizados! "), [&] {
+            auto falhou = qScopeGuard([this] { ui->Gauge1->hide(); });  // before the message
+            GaranteErp(m_modulo);
+            m_brindes.ConsultaBrindesRealizados(periodo);
+            falhou.dismiss();
+        }))
         return;
-    }
     consultaGrafico(periodo);
 }
 
 void TFormBrindes::consultaGrafico(int periodo)
 {
     // read after the balance committed: a failure here leaves the balance shown
-    try {
-        m_meses.Consulta(m_modulo.ConExt, m_brindes.representante(), periodo);
-    } catch (const ErroTexto& e) {
-        m_meses.Limpa();
-        desenhaGrafico();
-        ui->Gauge1->hide();
-        MsgErro(QStringLiteral("Erro Função GraficoBrindes! ") + e.text());
+    if (!acao(QStringLiteral("Erro Função GraficoBrindes! "), [&] {
+            auto falhou = qScopeGuard([this] {
+                m_meses.Limpa();
+                desenhaGrafico();
+                ui->Gauge1->hide();
+            });
+            m_meses.Consulta(m_modulo.ConExt, m_brindes.representante(), periodo);
+            falhou.dismiss();
+        }))
         return;
-    }
     ui->Gauge1->setValue(ui->Gauge1->maximum());
     desenhaGrafico();
 }

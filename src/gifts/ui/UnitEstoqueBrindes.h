@@ -25,6 +25,6 @@ public:
 private:
     std::unique_ptr<Ui::TFormEstoqueBrindes> ui;
     Tdme& m_modulo;
-    TEstoqueBrindes m_estoque;
+    EstoqueBrindes m_estoque;
     DataSource m_fonte;
 };

@@ -43,6 +43,7 @@ void TFormPedido::atualizaItensFundo()
 
 void TFormPedido::recebeItens(const ItensFundo& r)
 {
+    if (Database::anyWaiting()) return;  // not in the middle of an action waiting for the server
     // Read before the screen's own last reload or write: what the screen holds is newer.
     if (r.geracao != m_itens.geracao())
         return;
@@ -61,12 +62,14 @@ void TFormPedido::recebeItens(const ItensFundo& r)
 
 void TFormPedido::Timer1Timer()
 {
+    if (Database::anyWaiting()) return;  // not in the middle of an action waiting for the server
     if (m_db.isOpen() && m_dados->ui->DbTabeladePrecos->currentText().isEmpty())
         m_fundo->PedeTabelas();
 }
 
 void TFormPedido::recebeTabelas(const TabelasFundo& r)
 {
+    if (Database::anyWaiting()) return;  // not in the middle of an action waiting for the server
     // The user may have chosen a list meanwhile.
     if (!r.lidas || !m_dados->ui->DbTabeladePrecos->currentText().isEmpty())
         return;
@@ -79,6 +82,7 @@ void TFormPedido::recebeTabelas(const TabelasFundo& r)
 
 void TFormPedido::Timer2Timer()
 {
+    if (Database::anyWaiting()) return;  // not in the middle of an action waiting for the server
     if (m_timer2Desligado)
         return;
     if (!m_db.isOpen()) {

@@ -219,7 +219,7 @@ void TFormTabelaPreco::BitBtn1Click()
     m_tbTabelaRelRep.Refresh();
     ui->DbTabeladePreco->setKeyValue(cdTabela);
 
-    TGaugeBarra gauge(ui->Gauge1);
+    BarraProgresso gauge(ui->Gauge1);
     TGeraTabela gerador(m_db, SessaoTabela::de(m_sessao));
     gerador.gauge = &gauge;
     gerador.repinta = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };

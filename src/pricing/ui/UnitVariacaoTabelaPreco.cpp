@@ -127,7 +127,7 @@ void TFormVariacaoTabelaPrecos::emExecucao(bool sim)
 
 void TFormVariacaoTabelaPrecos::CalculaVariacao()
 {
-    TGaugeBarra gauge(ui->Gauge1);
+    BarraProgresso gauge(ui->Gauge1);
     TCalculaVariacao calculo(m_db, ConExtErp(m_modulo), m_sessao.codigoRep);
     calculo.gauge = &gauge;
     calculo.repinta = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };

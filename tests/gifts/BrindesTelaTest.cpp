@@ -1,6 +1,6 @@
 #include "EstoqueBrindes.h"
 #include "Exporta.h"
-#include "FixtureBrindes.h"
+#include "BrindesFixture.h"
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "Settings.h"
@@ -30,9 +30,9 @@
 #include <QTest>
 
 namespace {
-class TelasBrindesTest : public BrindesTest {
+class BrindesTelaTest : public BrindesFixture {
 protected:
-    TelasBrindesTest() { modulo.ConExt.setProfile(erp.profile()); }
+    BrindesTelaTest() { modulo.ConExt.setProfile(erp.profile()); }
 
     QString celula(QTableView* g, int linha, const QString& coluna, int papel = Qt::DisplayRole)
     {
@@ -55,7 +55,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(TelasBrindesTest, RegistersOnlyInTheOpenPeriod)
+TEST_F(BrindesTelaTest, RegistersOnlyInTheOpenPeriod)
 {
     TFormBrindes t(modulo, 1);
     auto* grade = child<QTableView>(&t, "DBGridCadastro");
@@ -99,7 +99,7 @@ TEST_F(TelasBrindesTest, RegistersOnlyInTheOpenPeriod)
     EXPECT_EQ(outra.scalar("SELECT COUNT(*) FROM ProjetaCompraBrindeRep").toInt(), 6);
 }
 
-TEST_F(TelasBrindesTest, DeletesOnlyPendingRowsAfterConfirmation)
+TEST_F(BrindesTelaTest, DeletesOnlyPendingRowsAfterConfirmation)
 {
     TFormBrindes t(modulo, 1);
     child<QLineEdit>(&t, "EdAno")->setText("2026");
@@ -128,7 +128,7 @@ TEST_F(TelasBrindesTest, DeletesOnlyPendingRowsAfterConfirmation)
     EXPECT_EQ(linhaDoId(grade, 1), -1);
 }
 
-TEST_F(TelasBrindesTest, BalanceOfTheChosenMonthInColourAndKeptOnFailure)
+TEST_F(BrindesTelaTest, BalanceOfTheChosenMonthInColourAndKeptOnFailure)
 {
     TFormBrindes t(modulo, 1);
     auto* grade = child<QTableView>(&t, "DBGrid1");
@@ -161,7 +161,7 @@ TEST_F(TelasBrindesTest, BalanceOfTheChosenMonthInColourAndKeptOnFailure)
 
 // "Excluir Item" acts on the row the user clicked, also when the click's own focus change (the
 // month box's exit) reloads the grid and another row slides under the pointer.
-TEST_F(TelasBrindesTest, DeletesTheClickedRowWhenTheClickReloadsTheGrid)
+TEST_F(BrindesTelaTest, DeletesTheClickedRowWhenTheClickReloadsTheGrid)
 {
     const struct {
         const char* caso;
@@ -215,7 +215,7 @@ TEST_F(TelasBrindesTest, DeletesTheClickedRowWhenTheClickReloadsTheGrid)
     }
 }
 
-TEST_F(TelasBrindesTest, SearchGroupHandsTheChosenGiftBack)
+TEST_F(BrindesTelaTest, SearchGroupHandsTheChosenGiftBack)
 {
     TFormBrindes t(modulo, 1);
     auto* grupo = child<QGroupBox>(&t, "gbPesquisa");
@@ -252,9 +252,9 @@ QStringList barras(TFormBrindes& t)
     return l;
 }
 
-class GraficoBrindesTest : public TelasBrindesTest {
+class GraficoBrindesTelaTest : public BrindesTelaTest {
 protected:
-    GraficoBrindesTest()
+    GraficoBrindesTelaTest()
     {
         // a second gift in December, so that one gift's bars differ from the total
         outra.execute("INSERT INTO ProjetaCompraBrindeRep (Periodo, fk_produto_id, Qt, fk_PessoaRepresentante_id) "
@@ -286,7 +286,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(GraficoBrindesTest, TwelveMonthsEndingWithTheChosenOneMatchTheGrid)
+TEST_F(GraficoBrindesTelaTest, TwelveMonthsEndingWithTheChosenOneMatchTheGrid)
 {
     TFormBrindes t(modulo, 1);
     auto* grade = child<QTableView>(&t, "DBGrid1");
@@ -311,7 +311,7 @@ TEST_F(GraficoBrindesTest, TwelveMonthsEndingWithTheChosenOneMatchTheGrid)
     EXPECT_EQ(janeiro.mid(9), QStringList({"11/2026 50/7", "12/2026 13/4", "01/2027 0/0"}));
 }
 
-TEST_F(GraficoBrindesTest, SelectedRowShowsItsGiftWithoutAStatement)
+TEST_F(GraficoBrindesTelaTest, SelectedRowShowsItsGiftWithoutAStatement)
 {
     TFormBrindes t(modulo, 1);
     auto* grade = child<QTableView>(&t, "DBGrid1");
@@ -343,7 +343,7 @@ QStringList textosDoGrafico(QChartView* grafico)
 
 // The months are readable whole and the title says whose bars the chart shows: every gift with
 // no row chosen, else the chosen row's gift, kept when the balance is recomputed.
-TEST_F(GraficoBrindesTest, TitleNamesTheGiftAndMonthLabelsAreWhole)
+TEST_F(GraficoBrindesTelaTest, TitleNamesTheGiftAndMonthLabelsAreWhole)
 {
     TFormBrindes t(modulo, 1);
     t.show();
@@ -374,7 +374,7 @@ TEST_F(GraficoBrindesTest, TitleNamesTheGiftAndMonthLabelsAreWhole)
     EXPECT_EQ(barras(t).last(), "12/2026 10/4");
 }
 
-TEST_F(GraficoBrindesTest, FailedChartIsEmptiedAndTheBalanceStays)
+TEST_F(GraficoBrindesTelaTest, FailedChartIsEmptiedAndTheBalanceStays)
 {
     TFormBrindes t(modulo, 1);
     auto* grade = child<QTableView>(&t, "DBGrid1");
@@ -405,9 +405,9 @@ INSERT INTO EstoqueSaldo (fk_Filial_id, fk_Almoxarifado_id, fk_Produto_id, Quant
  (1, 12, 11, 80), (1, 1, 11, 15), (1, 20, 11, 500), (2, 12, 11, 700), (1, 12, 12, 40), (1, 12, 16, 9);
 )SQL";
 
-class EstoqueBrindesTest : public TelasBrindesTest {
+class EstoqueBrindesTelaTest : public BrindesTelaTest {
 protected:
-    EstoqueBrindesTest()
+    EstoqueBrindesTelaTest()
     {
         erp.run(kEstoque);
         legado.run("INSERT INTO produtos (codigo, produto, grupo, ativo) VALUES (7, 'CANETA ANTIGA', 9, 'S');");
@@ -432,7 +432,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(EstoqueBrindesTest, EachGiftOnceFromEitherSource)
+TEST_F(EstoqueBrindesTelaTest, EachGiftOnceFromEitherSource)
 {
     TFormEstoqueBrindes t(modulo);
     auto* grade = child<QTableView>(&t, "DBGrid1");
@@ -452,7 +452,7 @@ TEST_F(EstoqueBrindesTest, EachGiftOnceFromEitherSource)
     EXPECT_EQ(lista(grade).keys(), QStringList({"CANETA ANTIGA"}));
 }
 
-TEST_F(EstoqueBrindesTest, PrintAndSpreadsheetOfTheLoadedRows)
+TEST_F(EstoqueBrindesTelaTest, PrintAndSpreadsheetOfTheLoadedRows)
 {
     TFormEstoqueBrindes t(modulo);
     const TRelatorioImpresso r = t.RLReport1();
@@ -467,7 +467,7 @@ TEST_F(EstoqueBrindesTest, PrintAndSpreadsheetOfTheLoadedRows)
     ASSERT_EQ(linhas.size(), 3);
     EXPECT_EQ(linhas[1].celulas, QStringList({"11", "CANETA", "47"}));
 
-    TEstoqueBrindes e;
+    EstoqueBrindes e;
     QString erro;
     ASSERT_TRUE(e.ConsultaEstoqueBrindes(modulo, erro)) << erro.toStdString();
     DataSource fonte(&e.estoque);

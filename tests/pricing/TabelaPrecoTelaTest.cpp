@@ -28,7 +28,7 @@
 #include <memory>
 
 namespace {
-class TelaTabelaPrecoTest : public BancosTabela {
+class TabelaPrecoTelaTest : public BancosTabela {
 public:
     static void SetUpTestSuite()
     {
@@ -71,7 +71,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TelaTabelaPrecoTest, OpensWithTheSessionsOptions)
+TEST_F(TabelaPrecoTelaTest, OpensWithTheSessionsOptions)
 {
     for (int permite : {1, 0}) {
         SCOPED_TRACE(permite);
@@ -94,7 +94,7 @@ TEST_F(TelaTabelaPrecoTest, OpensWithTheSessionsOptions)
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
 }
 
-TEST_F(TelaTabelaPrecoTest, SpecialConditionsPriceAsTheGenerationAndEveryOptionInvalidates)
+TEST_F(TabelaPrecoTelaTest, SpecialConditionsPriceAsTheGenerationAndEveryOptionInvalidates)
 {
     auto t = abre();
     auto* tabelas = child<TNDBLookupComboBox>(t.get(), "DbTabeladePreco");
@@ -164,7 +164,7 @@ TEST_F(TelaTabelaPrecoTest, SpecialConditionsPriceAsTheGenerationAndEveryOptionI
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
 }
 
-TEST_F(TelaTabelaPrecoTest, GaugeMovesWithOptionsAndExitDisabled)
+TEST_F(TabelaPrecoTelaTest, GaugeMovesWithOptionsAndExitDisabled)
 {
     auto t = abre();
     child<TNDBLookupComboBox>(t.get(), "DbTabeladePreco")->setKeyValue(30);
@@ -196,7 +196,7 @@ TEST_F(TelaTabelaPrecoTest, GaugeMovesWithOptionsAndExitDisabled)
     EXPECT_TRUE(child<QPushButton>(t.get(), "BitBtn2")->isEnabled());
 }
 
-TEST_F(TelaTabelaPrecoTest, AStoppedRunLeavesTheExportsOff)
+TEST_F(TabelaPrecoTelaTest, AStoppedRunLeavesTheExportsOff)
 {
     auto t = abre();
     child<TNDBLookupComboBox>(t.get(), "DbTabeladePreco")->setKeyValue(32);
@@ -206,7 +206,7 @@ TEST_F(TelaTabelaPrecoTest, AStoppedRunLeavesTheExportsOff)
     EXPECT_TRUE(child<QPushButton>(t.get(), "BitBtn1")->isEnabled());
 }
 
-TEST_F(TelaTabelaPrecoTest, PreviewPrintsAndTheSpreadsheetOpens)
+TEST_F(TabelaPrecoTelaTest, PreviewPrintsAndTheSpreadsheetOpens)
 {
     QStringList abertos;
     setAbridorArquivos([&](const QString& f) { abertos << f; });

@@ -30,7 +30,7 @@
 #include <memory>
 
 namespace {
-class TelaVariacaoTabelaTest : public BancosTabela {
+class VariacaoTabelaTelaTest : public BancosTabela {
 public:
     static void SetUpTestSuite()
     {
@@ -86,7 +86,7 @@ protected:
 
 }  // namespace
 
-TEST_F(TelaVariacaoTabelaTest, OpensOnTheTwoLatestVersionsWithCalcularOff)
+TEST_F(VariacaoTabelaTelaTest, OpensOnTheTwoLatestVersionsWithCalcularOff)
 {
     EXPECT_EQ(tela->objectName(), QStringLiteral("FormVariacaoTabelaPrecos"));
     EXPECT_FALSE(w<QProgressBar>("Gauge1")->isVisible());
@@ -101,7 +101,7 @@ TEST_F(TelaVariacaoTabelaTest, OpensOnTheTwoLatestVersionsWithCalcularOff)
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(u'|').toStdString();
 }
 
-TEST_F(TelaVariacaoTabelaTest, ThirdLevelColouredRowsAndTheFilter)
+TEST_F(VariacaoTabelaTelaTest, ThirdLevelColouredRowsAndTheFilter)
 {
     escolhe();
     w<QRadioButton>("RadioGroup1T3")->click();
@@ -150,7 +150,7 @@ TEST_F(TelaVariacaoTabelaTest, ThirdLevelColouredRowsAndTheFilter)
     EXPECT_FALSE(igual.data(Qt::BackgroundRole).value<QColor>().isValid()) << "default colours at 100";
 }
 
-TEST_F(TelaVariacaoTabelaTest, PopUpExportsTheGrid)
+TEST_F(VariacaoTabelaTelaTest, PopUpExportsTheGrid)
 {
     QStringList abertos;
     setAbridorArquivos([&](const QString& f) { abertos << f; });
@@ -168,7 +168,7 @@ TEST_F(TelaVariacaoTabelaTest, PopUpExportsTheGrid)
     QFile::remove(abertos.first());
 }
 
-TEST_F(TelaVariacaoTabelaTest, ABackOfficeLeftOnTheOldSystemIsReconnectedToTheErp)
+TEST_F(VariacaoTabelaTelaTest, ABackOfficeLeftOnTheOldSystemIsReconnectedToTheErp)
 {
     // Settings whose ERP is the test's back office and whose old system is out of reach.
     QTemporaryDir dir;

@@ -19,10 +19,10 @@
 // row 3 is rep 2's, pending.
 extern const char* const kFixtureBrindes;
 
-class BrindesTest : public ::testing::Test {
+class BrindesFixture : public ::testing::Test {
 protected:
-    BrindesTest();
-    ~BrindesTest() override;
+    BrindesFixture();
+    ~BrindesFixture() override;
 
     TestDatabase erp{"erp"};
     Database db;

@@ -1,4 +1,4 @@
-#include "FixtureBrindes.h"
+#include "BrindesFixture.h"
 
 #include <QAtomicInt>
 
@@ -37,11 +37,11 @@ QString nomeConexao()
 }
 }  // namespace
 
-BrindesTest::BrindesTest() : db(nomeConexao()), outra(nomeConexao())
+BrindesFixture::BrindesFixture() : db(nomeConexao()), outra(nomeConexao())
 {
     erp.run(kFixtureBrindes);
     db.setProfile(erp.profile());
     outra.setProfile(erp.profile());
 }
 
-BrindesTest::~BrindesTest() = default;
+BrindesFixture::~BrindesFixture() = default;
