@@ -33,8 +33,8 @@ constexpr int kParadaMs = 30000;
 // The order screen's working objects on one connection.
 struct Tela {
     Tela(Database& db, const Sessao& s, ContextoPedido& ctx)
-        : preco(e, s, ctx), temp(db, s.codigoRep), entrada(e, s, preco, temp, db), totais(e, s, preco, temp, db),
-          cab(e, s, db), gravacao(e, s, cab, temp, totais, db)
+        : preco(e, s, ctx), temp(db, s.codigoRep), totais(e, s, preco, temp, db),
+          entrada(e, s, preco, temp, totais, db), cab(e, s, db), gravacao(e, s, cab, temp, totais, db)
     {
         e.EdCodigo = QStringLiteral("1008");
         e.EdEstado = QStringLiteral("PR");
@@ -44,13 +44,12 @@ struct Tela {
         e.DbPrazo = 2;
         e.CodigoPrazo = QStringLiteral("2");
         e.DbPrazoTexto = QStringLiteral("30 DIAS");
-        entrada.Totais = &totais;
     }
     EstadoPedido e;
     PrecoItem preco;
     ItensTemp temp;
-    EntradaItem entrada;
     TotaisPedido totais;
+    EntradaItem entrada;
     CabecalhoPedido cab;
     GravacaoPedido gravacao;
 };

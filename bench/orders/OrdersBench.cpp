@@ -10,6 +10,7 @@
 #include "MessageRecorder.h"
 #include "Session.h"
 #include "TestDatabase.h"
+#include "TotaisPedido.h"
 #include "Udm.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,8 @@ Medida digitaPedido(Database& db, ContextoPedido& ctx, const Sessao& s)
     e.DbJuros = e.JurosPrazo = 1.5;
     PrecoItem preco(e, s, ctx);
     ItensTemp temp(db, s.codigoRep);
-    EntradaItem entrada(e, s, preco, temp, db);
+    TotaisPedido totais(e, s, preco, temp, db);
+    EntradaItem entrada(e, s, preco, temp, totais, db);
     temp.CarregaTempItensPedido();
     e.EdCodigoProduto = QStringLiteral("20001");
     preco.CarregaProduto(20001, true);

@@ -30,7 +30,7 @@ constexpr int kProdutos = 200;
 // The order screen's working objects on one connection.
 struct Tela {
     Tela(Database& db, const Sessao& s, ContextoPedido& ctx)
-        : preco(e, s, ctx), temp(db, s.codigoRep), entrada(e, s, preco, temp, db), totais(e, s, preco, temp, db),
+        : preco(e, s, ctx), temp(db, s.codigoRep), totais(e, s, preco, temp, db), entrada(e, s, preco, temp, totais, db),
           cab(e, s, db), gravacao(e, s, cab, temp, totais, db), bt(e, s, preco, db)
     {
         e.EdCodigo = QStringLiteral("1008");
@@ -43,13 +43,12 @@ struct Tela {
         e.DbPrazoTexto = QStringLiteral("30 DIAS");
         e.CBFreteContaCliente = true;
         e.DBLTransportadora = 1;
-        entrada.Totais = &totais;
     }
     EstadoPedido e;
     PrecoItem preco;
     ItensTemp temp;
-    EntradaItem entrada;
     TotaisPedido totais;
+    EntradaItem entrada;
     CabecalhoPedido cab;
     GravacaoPedido gravacao;
     BrindesTrocas bt;

@@ -1,17 +1,10 @@
 #include "Comandos.h"
 #include "EntradaSaida.h"
 
-#include "BrindesTrocas.h"
-#include "CabecalhoPedido.h"
-#include "ContextoPedido.h"
 #include "Database.h"
-#include "EntradaItem.h"
 #include "Formato.h"
-#include "GravacaoPedido.h"
-#include "ItensTemp.h"
-#include "PrecoItem.h"
+#include "PedidoEmDigitacao.h"
 #include "SilentAbort.h"
-#include "TotaisPedido.h"
 #include "Udm.h"
 
 #include <QJsonArray>
@@ -163,21 +156,12 @@ Entrada leEntrada(QJsonObject objeto)
 // A number as the representative types it into a box.
 QString digitado(double v) { return FloatToStr(v); }
 
-// The screen refused a step: its last message is the reason.
-class Passos {
-public:
-    explicit Passos(const Coletor& c) : m_coletor(c) {}
-    void inicio() { m_desde = int(m_coletor.textos.size()); }
-    [[noreturn]] void recusa(const QString& semMensagem) const
-    {
-        const QStringList ditas = m_coletor.textos.mid(m_desde);
-        throw Recusado(ditas.isEmpty() ? semMensagem : ditas.last());
-    }
-
-private:
-    const Coletor& m_coletor;
-    int m_desde = 0;
-};
+// A refused step ends the command with the step's own message, or `semMensagem` when it showed none.
+void exige(const Desfecho& d, const QString& semMensagem)
+{
+    if (!d.feito)
+        throw Recusado(d.mensagem.isEmpty() ? semMensagem : d.mensagem);
+}
 
 const QSet<QString> kColunasInteiras{"codigo_produto", "codigo_item_tabela", "tabela", "bonificado", "UsaTTD",
                                      "classificacaoFiscal", "motivo_troca"};
@@ -208,19 +192,15 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
         throw EntradaInvalida(QStringLiteral("Desconto is not allowed for this representative"));
 
     Coletor coletor;
-    Passos passo(coletor);
-    EstadoPedido est;
-    CabecalhoPedido cab(est, s, db);
+    // The working rows are held in memory: nothing is written.
+    PedidoEmDigitacao pedido(db, s, {.emMemoria = true});
+    EstadoPedido& est = pedido.estado();
+    CabecalhoPedido& cab = pedido.cabecalho();
     try {
         // The screen opening, then the header as the representative fills it in.
-        cab.AbrirPrazos();
-        est.NivelPreco = 1;
-        cab.CarregaTabelasPrecos();
+        pedido.Abre();
         est.EdCodigo = QString::number(e.Cliente);
-        passo.inicio();
-        cab.SaiCodigoCliente();
-        if (est.EdCodigo.isEmpty())
-            passo.recusa(QString::fromUtf8(CabecalhoPedido::kMsgCodigoInvalido));
+        exige(pedido.SaiCodigoCliente(), QString::fromUtf8(CabecalhoPedido::kMsgCodigoInvalido));
         if (e.Tabela != 0) {
             bool daLista = false;
             for (const TabelaRelRep& t : cab.tabelas())
@@ -248,11 +228,10 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
             throw EntradaInvalida(QStringLiteral("EntregaDireta is not offered for this customer"));
         if (e.FreteContaCliente && !est.GBFreteFob)
             throw EntradaInvalida(QStringLiteral("FreteContaCliente is not allowed for this representative"));
-        passo.inicio();
-        if (e.EntregaDireta && !cab.ClicaEntregaDireta(true))
-            passo.recusa(QStringLiteral("EntregaDireta refused"));
-        if (e.FreteContaCliente && !cab.ClicaFreteContaCliente(true))
-            passo.recusa(QStringLiteral("FreteContaCliente refused"));
+        if (e.EntregaDireta)
+            exige(pedido.ClicaEntregaDireta(true), QStringLiteral("EntregaDireta refused"));
+        if (e.FreteContaCliente)
+            exige(pedido.ClicaFreteContaCliente(true), QStringLiteral("FreteContaCliente refused"));
         if (e.Transportadora != 0) {
             const Transportadora* escolhida = nullptr;
             for (const Transportadora& t : cab.transportadoras())
@@ -264,95 +243,57 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
             est.DBLTransportadora = escolhida->id;
             est.DBLTransportadoraNome = escolhida->Nome;
         }
-        passo.inicio();
-        if (!cab.TrocaPagina(true))
-            passo.recusa(QStringLiteral("the header is not complete"));
+        exige(pedido.TrocaPagina(true), QStringLiteral("the header is not complete"));
 
-        // The items page on working rows held in memory: nothing is written.
-        ItensTemp itens(db, s.codigoRep, true);
-        ContextoCarregado contexto(db, est.CodigoTabela, est.cliente());
-        PrecoItem preco(est, s, contexto);
-        EntradaItem entrada(est, s, preco, itens, db);
-        TotaisPedido totais(est, s, preco, itens, db);
-        entrada.Totais = &totais;
-        GravacaoPedido gravacao(est, s, cab, itens, totais, db);
-        BrindesTrocas brindes(est, s, preco, db, true);
-        gravacao.usaBrindesTrocas(brindes);
-
-        est.Lttd = QStringLiteral("Produto");
-        est.PorcClienteAcrescimoTabela = contexto.porcAcrescimo(est.cliente());
-        est.UltimoValorDigitado = 0;
-        passo.inicio();
-        if (!est.RetValidaPedidosFreteContaCliente &&
-            !cab.ValidaPedidosFreteContaCliente(est.cliente(), est.CBFreteContaCliente ? 1 : 0))
-            passo.recusa(QStringLiteral("customer freight differs from the customer's saved orders"));
-        itens.CarregaTempItensPedido();
+        pedido.EntraItens();
+        exige(pedido.EntraCodigoProduto(), QStringLiteral("customer freight differs from the customer's saved orders"));
+        pedido.itens().CarregaTempItensPedido();
         est.NivelPreco = e.Nivel;
 
         QHash<qint64, double> precos;
         for (const Item& i : e.Itens) {
-            passo.inicio();
             est.EdCodigoProduto = QString::number(i.Codigo);
-            if (!preco.CarregaProduto(i.Codigo, false))
-                passo.recusa(QString::fromUtf8(PrecoItem::kMsgNaoEncontrado));
+            exige(pedido.CarregaProduto(), QString::fromUtf8(PrecoItem::kMsgNaoEncontrado));
             // The level is clicked with the product shown, before its quantity is typed.
             const int nivel = i.Nivel != 0 ? i.Nivel : e.Nivel;
             if (nivel != est.NivelPreco)
-                preco.MudaNivel(nivel);
+                pedido.MudaNivel(nivel);
             est.EdQuantidade = digitado(i.Quantidade);
-            if (!entrada.ValidaQuantidade())
-                passo.recusa(QString::fromUtf8(EntradaItem::kMsgQuantidadeInvalida));
+            exige(pedido.SaiQuantidade(), QString::fromUtf8(EntradaItem::kMsgQuantidadeInvalida));
             const double calculado = est.PrecoProduto;
             if (i.Valor)
                 est.EdValor = digitado(*i.Valor);
-            const int antes = itens.itens().RecordCount();
-            entrada.EntraEdPorc();
-            if (itens.itens().RecordCount() == antes)
-                passo.recusa(QStringLiteral("item %1 was not added").arg(i.Codigo));
+            exige(pedido.EntraPorc(), QStringLiteral("item %1 was not added").arg(i.Codigo));
             precos.insert(i.Codigo, calculado);
         }
 
-        brindes.AtualizaBonificadoPorBrindes();
+        pedido.EntraBrindes();
         for (const Brinde& b : e.Brindes) {
-            passo.inicio();
             est.EdBrindeCodigo = QString::number(b.Codigo);
             est.EdBrindeProduto.clear();
-            brindes.CarregaBrinde();
-            if (est.EdBrindeProduto.isEmpty())
-                passo.recusa(QStringLiteral("gift %1 was not loaded").arg(b.Codigo));
+            exige(pedido.CarregaBrinde(), QStringLiteral("gift %1 was not loaded").arg(b.Codigo));
             est.EdBrindeQuantidade = digitado(b.Quantidade);
-            const int antes = brindes.brindes().RecordCount();
-            brindes.GravaBrinde();
-            if (brindes.brindes().RecordCount() == antes)
-                passo.recusa(QStringLiteral("gift %1 was not added").arg(b.Codigo));
+            exige(pedido.GravaBrinde(), QStringLiteral("gift %1 was not added").arg(b.Codigo));
         }
 
-        brindes.CarregaTempTroca();
+        pedido.EntraTrocas();
         for (const Troca& t : e.Trocas) {
-            passo.inicio();
             est.EdTrocaCodigo = QString::number(t.Codigo);
-            brindes.CarregaProdutoTroca();
+            pedido.CarregaProdutoTroca();
             est.CbTrocaMotivo = t.Motivo - 1;
             est.EdTrocaQuantidade = digitado(t.Quantidade);
-            const int antes = brindes.trocas().RecordCount();
-            brindes.InsereTroca();
-            if (brindes.trocas().RecordCount() == antes)
-                passo.recusa(QStringLiteral("exchange %1 was not added").arg(t.Codigo));
+            exige(pedido.InsereTroca(), QStringLiteral("exchange %1 was not added").arg(t.Codigo));
         }
 
         if (e.Desconto) {
             // Typed into the discount box and left, as on the items page.
             est.EdDesconto = digitado(*e.Desconto);
-            passo.inicio();
-            if (!totais.RecalculaPedido())
-                passo.recusa(QStringLiteral("the discount was refused"));
+            exige(pedido.RecalculaTotais(false), QStringLiteral("the discount was refused"));
         }
 
-        passo.inicio();
-        if (!gravacao.Grava())
-            passo.recusa(QStringLiteral("the order cannot be saved"));
+        exige(pedido.Grava(), QStringLiteral("the order cannot be saved"));
 
-        const PedidoEmMemoria& p = gravacao.emMemoria();
+        const PedidoEmMemoria& p = pedido.gravacao().emMemoria();
         QList<Saida> saidaItens;
         for (const QVariantMap& l : p.itens)
             saidaItens << linha(l, ColunasItensPedido())
@@ -369,17 +310,8 @@ QByteArray ComandoPedido(const QJsonObject& objeto)
             saidaTrocas << linha(l, {"codigo_produto", "motivo_troca", "quantidade"});
 
         Saida caixas;
-        const std::pair<const char*, const QString*> mostradas[] = {
-            {"EdValorProdutos", &est.EdValorProdutos}, {"EdDesconto", &est.EdDesconto},
-            {"EdVerba", &est.EdVerba},                 {"DBComissao", &est.DBComissao},
-            {"EdPromotor", &est.EdPromotor},           {"EdJuros", &est.EdJuros},
-            {"EdDescontoBoleto", &est.EdDescontoBoleto}, {"EdImpostos", &est.EdImpostos},
-            {"EdTotalST", &est.EdTotalST},             {"EdTotalIPI", &est.EdTotalIPI},
-            {"EdValorTotal", &est.EdValorTotal},       {"EdPeso", &est.EdPeso},
-            {"EdVolume", &est.EdVolume},               {"EdValorFreteFob", &est.EdValorFreteFob},
-            {"EdPercFreteFob", &est.EdPercFreteFob}};
-        for (const auto& [nome, texto] : mostradas)
-            caixas.numero(QLatin1String(nome), NumeroCaixa(*texto));
+        for (const CaixaTotal& c : CaixasTotais())
+            caixas.numero(QLatin1String(c.nome), NumeroCaixa(est.*c.texto));
         caixas.numero(QStringLiteral("comissao"), p.cabecalho.value(QStringLiteral("comissao")).toDouble())
             .numero(QStringLiteral("porcentagem_comissao"), p.cabecalho.value(QStringLiteral("porcentagem")).toDouble())
             .numero(QStringLiteral("VerbaBrindes"), verbaBrindes);

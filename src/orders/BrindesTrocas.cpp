@@ -48,7 +48,7 @@ BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoIt
     m_brindes.Connection = &db;
     m_brindes.SetText(kSqlBrindes);
     // the price as the gift price box shows it
-    m_brindes.SetDisplayFormat(QStringLiteral("valor"), QStringLiteral("0.00"));
+    m_brindes.SetDisplayFormat(QStringLiteral("valor"), kMascaraDuasCasas);
     m_trocas.Connection = &db;
     m_trocas.SetText(kSqlTrocas);
     m_trocas.SetDisplayLabel(QStringLiteral("codigo"), QString::fromUtf8("Código"));
@@ -91,7 +91,7 @@ void BrindesTrocas::CarregaTempTroca()
     m_memTrocas.reabre();
 }
 
-void BrindesTrocas::CarregaBrinde()
+bool BrindesTrocas::CarregaBrinde()
 {
     const qint64 codigo = m_e.EdBrindeCodigo.trimmed().toLongLong();
     if (!brindes().Active())
@@ -99,10 +99,8 @@ void BrindesTrocas::CarregaBrinde()
     // The working gifts in memory are those of the representative, read on each change.
     for (int r = 0; r < brindes().RecordCount(); ++r) {
         if (brindes().Value(r, QStringLiteral("codigo_produto")).toLongLong() == codigo) {
-            Mensagem(QString::fromUtf8(kMsgDuplicado));
             m_e.EdBrindeCodigo.clear();
-            m_e.foco = QStringLiteral("EdBrindeCodigo");
-            return;
+            return passa({QString::fromUtf8(kMsgDuplicado), QStringLiteral("EdBrindeCodigo")}, m_e);
         }
     }
     QList<TabelaPrecoRow> rows;
@@ -111,16 +109,15 @@ void BrindesTrocas::CarregaBrinde()
             if (row.familia.compare(QStringLiteral("brindes"), Qt::CaseInsensitive) == 0)
                 rows.append(row);
     if (rows.size() != 1) {
-        Mensagem(QString::fromUtf8("Código inválido, verifique!"));
-        m_e.foco = QStringLiteral("EdBrindeCodigo");
-        return;
+        return passa({QString::fromUtf8("Código inválido, verifique!"), QStringLiteral("EdBrindeCodigo")}, m_e);
     }
     const TabelaPrecoRow& row = rows.first();
     m_e.EdBrindeProduto = row.produto;
-    m_e.EdBrindeValor = FormatFloat(QStringLiteral("0.00"), CalculaPrecoBrinde(row, m_e.EdEstado.toUpper()));
+    m_e.EdBrindeValor = FormatFloat(kMascaraDuasCasas, CalculaPrecoBrinde(row, m_e.EdEstado.toUpper()));
     m_e.FamiliaBrinde = row.familia;
     m_e.EdSaldoEstoqueBrinde = QStringLiteral("0");
     m_e.foco = QStringLiteral("EdBrindeQuantidade");
+    return true;
 }
 
 double BrindesTrocas::CalculaPrecoBrinde(const TabelaPrecoRow& row, const QString& estado)
@@ -153,20 +150,21 @@ double BrindesTrocas::CalculaPrecoBrinde(const TabelaPrecoRow& row, const QStrin
     return r.Resultado;
 }
 
-void BrindesTrocas::GravaBrinde()
+bool BrindesTrocas::GravaBrinde()
 {
     if (!passa(ValidaClienteDigitado(m_e), m_e))
-        return;
+        return false;
     if (!passa(ValidaFamiliaBrinde(m_e.FamiliaBrinde), m_e))
-        return;
+        return false;
     if (m_e.cbBonificado) {
         Mensagem(QString::fromUtf8("Não é possível gravar brindes pois o pedido esta marcado para bonificado!"));
-        return;
+        return false;
     }
     if (!InsereBrinde())
-        return;
+        return false;
     LimpaCamposBrinde();
     AtualizaBonificadoPorBrindes();
+    return true;
 }
 
 bool BrindesTrocas::InsereBrinde()
@@ -176,18 +174,12 @@ bool BrindesTrocas::InsereBrinde()
         {&m_e.EdBrindeProduto, "Produto não foi carregado, veririque!"},
         {&m_e.EdBrindeValor, "Valor brinde não foi digitado, veririque!"}};
     for (const auto& [caixa, mensagem] : exigidos) {
-        if (caixa->trimmed().isEmpty()) {
-            Mensagem(QString::fromUtf8(mensagem));
-            m_e.foco = QStringLiteral("EdBrindeCodigo");
-            return false;
-        }
+        if (caixa->trimmed().isEmpty())
+            return passa({QString::fromUtf8(mensagem), QStringLiteral("EdBrindeCodigo")}, m_e);
     }
     const double quantidade = NumeroCaixa(m_e.EdBrindeQuantidade);
-    if (quantidade <= 0) {
-        Mensagem(kMsgQuantidade);
-        m_e.foco = QStringLiteral("EdBrindeQuantidade");
-        return false;
-    }
+    if (quantidade <= 0)
+        return passa({kMsgQuantidade, QStringLiteral("EdBrindeQuantidade")}, m_e);
     try {
         const SqlParams p{{"rep", m_s.codigoRep},
                           {"codigo", m_e.EdBrindeCodigo.trimmed().toLongLong()},
@@ -234,28 +226,26 @@ bool BrindesTrocas::ExcluiBrindeDigitado(qint64 id)
     return true;
 }
 
-void BrindesTrocas::CarregaProdutoTroca()
+bool BrindesTrocas::CarregaProdutoTroca()
 {
     if (m_e.EdTrocaCodigo.trimmed().isEmpty())
-        return;
+        return false;
     qint64 codigo = 0;
-    if (!inteiro(m_e.EdTrocaCodigo, codigo)) {
-        Mensagem(erroConversao(m_e.EdTrocaCodigo));
-        m_e.foco = QStringLiteral("EdTrocaCodigo");
-        return;
-    }
+    if (!inteiro(m_e.EdTrocaCodigo, codigo))
+        return passa({erroConversao(m_e.EdTrocaCodigo), QStringLiteral("EdTrocaCodigo")}, m_e);
     // Only products 1000-1999 of the order's list, active or not, are taken back.
     const QList<TabelaPrecoRow> rows = codigo >= 1000 && codigo <= 1999
                                            ? m_preco.contexto().linhasProduto(m_e.CodigoTabela, codigo)
                                            : QList<TabelaPrecoRow>{};
     m_e.EdTrocaProduto = rows.isEmpty() ? QString() : rows.first().produto;
     m_e.foco = QStringLiteral("CbTrocaMotivo");
+    return true;
 }
 
-void BrindesTrocas::InsereTroca()
+bool BrindesTrocas::InsereTroca()
 {
     if (!passa(ValidaClienteDigitado(m_e), m_e))
-        return;
+        return false;
     struct Exigido {
         bool falta;
         const char* mensagem;
@@ -269,23 +259,16 @@ void BrindesTrocas::InsereTroca()
         {m_e.EdTrocaQuantidade.trimmed().isEmpty(), "Quantidade de troca não foi digitada, verifique!",
          "EdTrocaQuantidade"}};
     for (const Exigido& x : exigidos) {
-        if (x.falta) {
-            Mensagem(QString::fromUtf8(x.mensagem));
-            m_e.foco = QString::fromLatin1(x.controle);
-            return;
-        }
+        if (x.falta)
+            return passa({QString::fromUtf8(x.mensagem), QString::fromLatin1(x.controle)}, m_e);
     }
     qint64 quantidade = 0;
-    if (!inteiro(m_e.EdTrocaQuantidade, quantidade)) {
-        Mensagem(QStringLiteral("Exception message = ") + erroConversao(m_e.EdTrocaQuantidade));
-        m_e.foco = QStringLiteral("EdTrocaQuantidade");
-        return;
-    }
-    if (quantidade <= 0) {
-        Mensagem(kMsgQuantidade);
-        m_e.foco = QStringLiteral("EdTrocaQuantidade");
-        return;
-    }
+    if (!inteiro(m_e.EdTrocaQuantidade, quantidade))
+        return passa({QStringLiteral("Exception message = ") + erroConversao(m_e.EdTrocaQuantidade),
+                      QStringLiteral("EdTrocaQuantidade")},
+                     m_e);
+    if (quantidade <= 0)
+        return passa({kMsgQuantidade, QStringLiteral("EdTrocaQuantidade")}, m_e);
     try {
         const SqlParams p{{"codigo", m_e.EdTrocaCodigo.trimmed().toLongLong()},
                           {"produto", m_e.EdTrocaProduto},
@@ -308,8 +291,10 @@ void BrindesTrocas::InsereTroca()
         m_e.EdTrocaQuantidade.clear();
         m_e.foco = QStringLiteral("EdTrocaCodigo");
         CarregaTempTroca();
+        return true;
     } catch (const DbError& e) {
         Mensagem(QStringLiteral("Exception message = ") + e.text());
+        return false;
     }
 }
 

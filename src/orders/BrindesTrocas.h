@@ -25,17 +25,18 @@ public:
     void CarregaTempTroca();
 
     // Entering the gift's name box: refuses a gift already typed, loads and prices the product.
-    void CarregaBrinde();
+    // Each step is true when it did what it is for.
+    bool CarregaBrinde();
     // One unit of the gift product priced as a bonus item.
     double CalculaPrecoBrinde(const TabelaPrecoRow& row, const QString& estado);
     // Leaving the gift's quantity or value: the checks, the working row, the boxes emptied.
-    void GravaBrinde();
+    bool GravaBrinde();
     bool ExcluiBrindeDigitado(qint64 id);
 
     // Leaving the exchange code: the product of the list, codes 1000-1999 only.
-    void CarregaProdutoTroca();
+    bool CarregaProdutoTroca();
     // Leaving the exchange quantity.
-    void InsereTroca();
+    bool InsereTroca();
     bool ExcluiTroca(qint64 id);
 
     static const QStringList& motivosTroca();

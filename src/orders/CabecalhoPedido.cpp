@@ -252,7 +252,7 @@ void CabecalhoPedido::ConfiguraOpcoesFrete()
     m_e.CBIsentarCustoPromotorPedido = false;
     m_e.CBFreteContaCliente = false;
     if (m_e.GBFreteFob) {
-        m_e.EdManterCustoTexto = FormatFloat(QStringLiteral("0.00"), m_s.ManterPorcentagemFrete);
+        m_e.EdManterCustoTexto = FormatFloat(kMascaraDuasCasas, m_s.ManterPorcentagemFrete);
         m_e.EdManterCusto = NumeroCaixa(m_e.EdManterCustoTexto);
         CarregaTransportadoras();
     }
@@ -270,7 +270,7 @@ void CabecalhoPedido::ExibeEntregaDireta(bool exibe)
 {
     m_e.GBEntregaDireta = exibe;
     if (exibe)
-        m_e.EdValorMinimoPedido = FormatFloat(QStringLiteral("0.00"), m_e.ValorMinimoEntregaDireta);
+        m_e.EdValorMinimoPedido = FormatFloat(kMascaraDuasCasas, m_e.ValorMinimoEntregaDireta);
 }
 
 void CabecalhoPedido::abrePrazos(const QString& sql, const SqlParams& params)
@@ -383,7 +383,7 @@ bool CabecalhoPedido::ValidaParcelasPagamento(int prazo, double valor)
         if (minimo > parcela) {
             Mensagem(QString::fromUtf8("O valor mínimo permitido por boleto é de ") + FloatToStr(minimo) +
                      QStringLiteral("\r\n") + QStringLiteral("A Parcela deste pedido ficou em ") +
-                     FormatFloat(QStringLiteral("0.00"), parcela) + QStringLiteral("\r\n") +
+                     FormatFloat(kMascaraDuasCasas, parcela) + QStringLiteral("\r\n") +
                      QString::fromUtf8("Altere o prazo de pagamento diminuindo a quantidade de parcelas"));
             return false;
         }
@@ -401,10 +401,10 @@ bool CabecalhoPedido::ValidaPedidosFreteContaCliente(qint64 cliente, int frete)
         m_e.RetValidaPedidosFreteContaCliente = true;
         return true;
     }
-    if (MostraDados)
-        MostraDados();
     m_e.foco = QStringLiteral("DbTabeladePrecos");
-    Mensagem(QString::fromUtf8("Não é possível a digitação de pedido com condição \"Frete Conta Cliete\" diferente do "
-                               "pedido já digitado. Mude o campo \"Frete Conta Cliente\""));
+    Recusa(m_e,
+           QString::fromUtf8("Não é possível a digitação de pedido com condição \"Frete Conta Cliete\" diferente do "
+                             "pedido já digitado. Mude o campo \"Frete Conta Cliente\""),
+           PaginaPedido::Dados);
     return false;
 }

@@ -7,8 +7,6 @@
 #include <QHash>
 #include <QList>
 
-#include <functional>
-
 struct Sessao;
 
 struct Prazo {
@@ -28,9 +26,6 @@ struct Transportadora {
 class CabecalhoPedido {
 public:
     CabecalhoPedido(EstadoPedido& estado, const Sessao& sessao, Database& db);
-
-    // Asks the screen to show the header page.
-    std::function<void()> MostraDados;
 
     // The term list (active terms) and the representative's price lists and carriers.
     const QList<Prazo>& prazos() const { return m_prazos; }

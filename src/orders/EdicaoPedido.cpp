@@ -4,6 +4,7 @@
 #include "Formato.h"
 #include "Messages.h"
 #include "Session.h"
+#include "SqlPedido.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -23,9 +24,6 @@ const QString kSqlTrava = QStringLiteral(
     "troca t WHERE t.id_pedido = a.id) AS trocas, (SELECT COUNT(*) FROM brinde b WHERE b.id_pedido = a.id) AS "
     "brindes FROM pedido a WHERE a.id = :id AND a.id_representante = :i AND a.status = 'G' FOR UPDATE");
 const QString kSqlExiste = QStringLiteral("select count(*) from pedido where id = :id");
-const QString kSqlLimpaItens = QStringLiteral("delete from temp_itens_pedido where id_representante = :i");
-const QString kSqlLimpaTrocas = QStringLiteral("delete from temp_troca where id_representante = :i");
-const QString kSqlLimpaBrindes = QStringLiteral("delete from temp_brinde where id_rep = :i");
 // One working row per saved item; the name, unit, family and allowance switch come from the
 // item's own price list, as when it was typed (the family keeps marketing and sales products
 // apart). A value the server left empty is copied as 0, as the screen reads it.
@@ -63,19 +61,7 @@ const QString kSqlExcluiPedido = QStringLiteral(
 const QString kSqlExcluiTrocas = QStringLiteral("delete from troca where id_pedido = :id");
 const QString kSqlExcluiBrindes = QStringLiteral("delete from brinde where id_pedido = :id");
 const QString kSqlExcluiItens = QStringLiteral("delete from itens_pedido where id_pedido = :id");
-// The copy is saved, not transmitted: head office must receive it through a transmission.
-const QString kSqlDuplicaCabecalho = QStringLiteral(
-    "insert into pedido (id_cliente, total, desconto, liquido, tipo_pagamento, codigo_prazo, verba, comissao, "
-    "porcentagem_comissao, observacao, codigo_pedido_fornecedor, calcula_st, bonificado, email_nfe, data_emissao, "
-    "status, id_representante, i_doc, filial, isentacalverba, EntregaDireta, IsentaCustoPromotorPedido, "
-    "FreteContaCliente, PedidoZFM, PedidoCETributacao, IdTransportadoraFob, TransportadoraFob, ManterPorcFrete, "
-    "VlFreteFob, ObsCustoDescarga) "
-    "select a.id_cliente, a.total, a.desconto, a.liquido, a.tipo_pagamento, a.codigo_prazo, a.verba, a.comissao, "
-    "a.porcentagem_comissao, a.observacao, a.codigo_pedido_fornecedor, a.calcula_st, a.bonificado, a.email_nfe, "
-    "a.data_emissao, 'G', a.id_representante, a.i_doc, a.filial, a.isentacalverba, a.EntregaDireta, "
-    "a.IsentaCustoPromotorPedido, a.FreteContaCliente, a.PedidoZFM, a.PedidoCETributacao, a.IdTransportadoraFob, "
-    "a.TransportadoraFob, a.ManterPorcFrete, a.VlFreteFob, a.ObsCustoDescarga from pedido a where a.id = :id and "
-    "a.id_representante = :i");
+const QString kSqlDuplicaCabecalho = SqlPedido::DuplicaCabecalho();
 const QString kSqlDuplicaItens = QStringLiteral(
     "insert into itens_pedido (id_pedido, codigo_produto, tabela, quantidade, valor, valor_desconto, porcentagem, "
     "p_comissao_subordinada, verba, custo, custo_fixo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, "
@@ -229,9 +215,9 @@ EdicaoPedido::Resultado EdicaoPedido::transacaoEdicao(qint64 id, bool novaTentat
     const int brindes = g.value(3).toInt();
     passo(2);
     const SqlParams rep{{"i", m_s.codigoRep}};
-    m_db.execute(kSqlLimpaItens, rep);
-    m_db.execute(kSqlLimpaTrocas, rep);
-    m_db.execute(kSqlLimpaBrindes, rep);
+    m_db.execute(SqlPedido::kLimpaItens, rep);
+    m_db.execute(SqlPedido::kLimpaTrocas, rep);
+    m_db.execute(SqlPedido::kLimpaBrindes, rep);
     passo(3);
     // A row the copy misses (its price-list row is gone) would be lost with the order.
     if (CarregaItensEdicao() != itens || CarregaTrocasEdicao() != trocas || CarregaBrindesEdicao() != brindes)
@@ -252,7 +238,7 @@ bool EdicaoPedido::CarregaCabecalhoEdicao(const PedidoListado& p)
     }
     m_e.CBEntregaDireta = p.EntregaDireta == 1;
     if (p.FreteContaCliente == 1) {
-        m_e.EdManterCustoTexto = FormatFloat(QStringLiteral("0.00"), m_s.ManterPorcentagemFrete);
+        m_e.EdManterCustoTexto = FormatFloat(kMascaraDuasCasas, m_s.ManterPorcentagemFrete);
         m_e.EdManterCusto = NumeroCaixa(m_e.EdManterCustoTexto);
     }
     m_e.IdPedidoEdicao = p.id;
@@ -281,7 +267,7 @@ bool EdicaoPedido::CarregaCabecalhoEdicao(const PedidoListado& p)
     m_e.EdEmailNFe = p.Email_nfe;
     m_e.MemoObservacao = p.Observacao;
     m_e.EdCodigoPedidoFornecedor = p.C_Pedido_Fornecedor;
-    m_e.EdDesconto = FormatFloat(QStringLiteral("0.00"), p.Desconto);
+    m_e.EdDesconto = FormatFloat(kMascaraDuasCasas, p.Desconto);
     m_e.CbFormaPagamento = pagamento;
     return true;
 }

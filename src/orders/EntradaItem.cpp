@@ -71,7 +71,7 @@ TVerificacao ValidaPrecoMinimo(int liberaVendaAbaixoTabela, double digitado, dou
 {
     if (liberaVendaAbaixoTabela == 1 || calculado <= digitado + 0.01)
         return {};
-    return {QString::fromUtf8("Produto com preço mínimo de ") + FormatFloat(QStringLiteral("0.00"), calculado),
+    return {QString::fromUtf8("Produto com preço mínimo de ") + FormatFloat(kMascaraDuasCasas, calculado),
             QStringLiteral("EdValor")};
 }
 
@@ -89,14 +89,11 @@ TVerificacao ValidaFamiliaProduto(const QString& familia, const QStringList& fam
     return {};
 }
 
-EntradaItem::EntradaItem(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, ItensTemp& itens, Database& db)
-    : m_e(estado), m_s(sessao), m_preco(preco), m_itens(itens), m_db(db)
+EntradaItem::EntradaItem(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, ItensTemp& itens,
+                         TotaisPedido& totais, Database& db)
+    : m_e(estado), m_s(sessao), m_preco(preco), m_itens(itens), m_totais(totais), m_db(db)
 {
 }
-
-namespace {
-// Shows a failed check and asks for its control; true when it passed.
-}  // namespace
 
 bool EntradaItem::ValidaQuantidade()
 {
@@ -109,37 +106,35 @@ bool EntradaItem::ValidaQuantidade()
            passa(ValidaFracaoQuantidade(quantidade, m_e.linha.vende_fracao), m_e);
 }
 
-void EntradaItem::EntraEdPorc()
+bool EntradaItem::EntraEdPorc()
 {
-    if (ValidaValor(m_e.TravaPreco, m_e.PrecoProduto, NumeroCaixa(m_e.EdValor))) {
-        GravaItem();
-        return;
-    }
-    m_e.EdValor = FormatFloat(QStringLiteral("0.00"), m_e.PrecoProduto);
+    if (ValidaValor(m_e.TravaPreco, m_e.PrecoProduto, NumeroCaixa(m_e.EdValor)))
+        return GravaItem();
+    m_e.EdValor = FormatFloat(kMascaraDuasCasas, m_e.PrecoProduto);
     m_e.foco = QStringLiteral("EdValor");
+    return false;
 }
 
-void EntradaItem::GravaItem()
+bool EntradaItem::GravaItem()
 {
     // Nothing is written for a quantity or a price that is not a positive number.
     double quantidade = 0;
     if (!quantidadeValida(m_e.EdQuantidade, quantidade))
-        return void(passa({QString::fromUtf8(kMsgQuantidadeInvalida), QStringLiteral("EdQuantidade")}, m_e));
+        return passa({QString::fromUtf8(kMsgQuantidadeInvalida), QStringLiteral("EdQuantidade")}, m_e);
     try {
         StrToFloat(m_e.EdValor.trimmed());
     } catch (const std::invalid_argument&) {
-        return void(passa({QString::fromUtf8("Valor inválido, verifique!"), QStringLiteral("EdValor")}, m_e));
+        return passa({QString::fromUtf8("Valor inválido, verifique!"), QStringLiteral("EdValor")}, m_e);
     }
     if (!passa(ValidaClienteDigitado(m_e), m_e))
-        return;
+        return false;
     if (m_e.CBFreteContaCliente && m_e.DBLTransportadora <= 0) {
-        Mensagem(QStringLiteral("Selecione a Transportadora para Frete Conta Cliente"));
-        if (MostraDados)
-            MostraDados();
-        return;
+        Recusa(m_e, QStringLiteral("Selecione a Transportadora para Frete Conta Cliente"), PaginaPedido::Dados);
+        return false;
     }
     if (!passa(ValidaFamiliaProduto(m_e.linha.familia, m_itens.familias()), m_e))
-        return;
+        return false;
+    bool inserido = false;
     try {
         if (m_e.cbBonificado) {
             m_e.AlPis = 0;
@@ -149,12 +144,11 @@ void EntradaItem::GravaItem()
         }
         const QList<TabelaPrecoRow> rows = m_preco.contexto().linhaPorCod(m_e.idRecTabela);
         if (rows.size() != 1)
-            return void(passa({QStringLiteral("Erro ao carregar preço produto!"), QStringLiteral("EdCodigoProduto")},
-                              m_e));
+            return passa({QStringLiteral("Erro ao carregar preço produto!"), QStringLiteral("EdCodigoProduto")}, m_e);
         m_e.linha = rows.first();
         const TabelaPrecoRow& row = m_e.linha;
         const int nivel = qBound(1, m_e.NivelPreco, 4);
-        const bool inserido = InsereItemTemp(m_e.ClassificacaoFiscal, m_e.UsaTTD, row.ipi, row.custofixo,
+        inserido = InsereItemTemp(m_e.ClassificacaoFiscal, m_e.UsaTTD, row.ipi, row.custofixo,
                                              row.l[nivel - 1], m_e.PorcPromotor, row.frete, m_e.AlCsll, m_e.AlIr,
                                              m_e.AlCofins, m_e.AlPis, m_e.PercRedBCIcms, m_e.AlIcms, m_e.CustoProduto,
                                              NumeroCaixa(m_e.EdPorc));
@@ -178,6 +172,7 @@ void EntradaItem::GravaItem()
     } catch (const std::exception& e) {
         Mensagem(QStringLiteral("Erro ao Gravar Item = ") + motivo(e));
     }
+    return inserido;
 }
 
 void EntradaItem::ProximoProduto()
@@ -187,7 +182,7 @@ void EntradaItem::ProximoProduto()
     m_e.EdProduto.clear();
     m_e.EdUnidade.clear();
     m_e.EdValor.clear();
-    SomaItens();
+    m_totais.SomaItens();
     m_e.foco = QStringLiteral("EdCodigoProduto");
     m_preco.CarregaProduto(proximo, true);
 }
@@ -254,16 +249,12 @@ bool EntradaItem::InsereItemTemp(int classificacao, bool usaTTD, double ipi, dou
         } catch (const DbError&) {
             m_e.idTempItens = m_itens.insere(t);
         }
-        if (BloqueiaCabecalho)
-            BloqueiaCabecalho();
         return true;
     } catch (const SilentAbort&) {
         throw;
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(kMsgDuplicado) + motivo(e));
         m_itens.CarregaTempItensPedido();
-        if (BloqueiaCabecalho)
-            BloqueiaCabecalho();
         return false;
     }
 }
@@ -274,10 +265,8 @@ bool EntradaItem::ExcluiItem(qint64 id)
         return false;
     m_itens.exclui(id);
     m_itens.CarregaTempItensPedido();
-    if (BloqueiaCabecalho)
-        BloqueiaCabecalho();
     m_itens.itens().SetRecNo(m_itens.itens().RecordCount() - 1);
-    SomaItens();
+    m_totais.SomaItens();
     return true;
 }
 
@@ -298,16 +287,4 @@ bool EntradaItem::MarcaItemBonificado(int registro)
         m_itens.CarregaTempItensPedido();
         return false;
     }
-}
-
-void EntradaItem::SomaItens()
-{
-    if (Totais)
-        Totais->SomaItens();
-}
-
-void EntradaItem::RecalculaPedido()
-{
-    if (Totais)
-        Totais->RecalculaPedido();
 }

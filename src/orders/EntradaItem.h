@@ -6,8 +6,6 @@
 
 #include <QSqlRecord>
 
-#include <functional>
-
 struct Sessao;
 class TotaisPedido;
 
@@ -23,21 +21,17 @@ TVerificacao ValidaFamiliaProduto(const QString& familia, const QStringList& fam
 // from, its allowance at the typed price, and the next product of the list.
 class EntradaItem {
 public:
-    EntradaItem(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, ItensTemp& itens, Database& db);
-
-    // After each change of the working items (the screen locks or frees its header).
-    std::function<void()> BloqueiaCabecalho;
-    // Asks the screen to show the header page.
-    std::function<void()> MostraDados;
+    EntradaItem(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, ItensTemp& itens, TotaisPedido& totais,
+                Database& db);
 
     // Leaving the quantity: the last sale of the product to the customer, then the
     // quantity rules. False when the focus goes back to the quantity.
     bool ValidaQuantidade();
     QSqlRecord historico() const { return m_historico; }
 
-    // Entering the commission box: the price lock, then GravaItem.
-    void EntraEdPorc();
-    void GravaItem();
+    // Entering the commission box: the price lock, then GravaItem. True when the item was written.
+    bool EntraEdPorc();
+    bool GravaItem();
     bool InsereItemTemp(int classificacao, bool usaTTD, double ipi, double custoFixo, double lucro, double promotor,
                         double frete, double csll, double ir, double cofins, double pis, double redBC, double icms,
                         double custo, double comissao);
@@ -46,11 +40,6 @@ public:
     bool ExcluiItem(qint64 id);
     // Toggles the grid mark "X" of the working item at `registro`; true when it changed.
     bool MarcaItemBonificado(int registro);
-
-    // The order's totals, refreshed after each change of the items; none in tests of entry alone.
-    TotaisPedido* Totais = nullptr;
-    void SomaItens();
-    void RecalculaPedido();
 
     static constexpr const char* kMsgQuantidadeInvalida = "Quantidade inválida, verifique!";
     static constexpr const char* kMsgDuplicado = "Erro de item duplicado, um dos items deve estar como bonificado! = ";
@@ -62,6 +51,7 @@ private:
     const Sessao& m_s;
     PrecoItem& m_preco;
     ItensTemp& m_itens;
+    TotaisPedido& m_totais;
     Database& m_db;
     QSqlRecord m_historico;
 };

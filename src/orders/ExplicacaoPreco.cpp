@@ -5,7 +5,7 @@
 #include "PrecoItem.h"
 
 namespace {
-QString pct(double v) { return FormatFloat(QStringLiteral("0.00"), v) + QStringLiteral(" %"); }
+QString pct(double v) { return FormatFloat(kMascaraDuasCasas, v) + QStringLiteral(" %"); }
 // Rates such as PIS without ICMS in its base (1.3695) shown whole, so the rows add up.
 QString taxa(double v) { return FormatFloat(QStringLiteral("0.00##"), v) + QStringLiteral(" %"); }
 QString dinheiro(double v) { return FormatFloat(QStringLiteral("#,##0.00"), v); }

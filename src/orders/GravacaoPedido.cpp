@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Session.h"
 #include "SilentAbort.h"
+#include "SqlPedido.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -14,27 +15,9 @@
 #include <cmath>
 
 namespace {
-const QString kSqlCabecalho = QStringLiteral(
-    "insert into pedido (id_cliente, total, desconto, liquido, tipo_pagamento, codigo_prazo, verba, comissao, "
-    "porcentagem_comissao, observacao, codigo_pedido_fornecedor, calcula_st, bonificado, email_nfe, data_emissao, "
-    "status, id_representante, i_doc, filial, EntregaDireta, IsentaCustoPromotorPedido, FreteContaCliente, "
-    "PedidoZFM, PedidoCETributacao, IdTransportadoraFob, TransportadoraFob, ManterPorcFrete, VlFreteFob, "
-    "ObsCustoDescarga) values (:cliente, :total, :desconto, :liquido, :tipo, :prazo, :verba, :comissao, "
-    ":porcentagem, :observacao, :fornecedor, 0, :bonificado, :email, :emissao, 'G', :rep, 0, :filial, :entrega, "
-    ":isenta, :frete, :zfm, :ce, :transportadora, :nome, :manter, :vlfrete, :descarga)");
+const QString kSqlCabecalho = SqlPedido::InsereCabecalho();
 const QString kSqlGravado = QStringLiteral("select count(*) from pedido where id = :i and id_representante = :r");
-// The items in one statement from the working table; a bonus mark "1" or "X" saves 1.
-const QString kSqlItens = QStringLiteral(
-    "insert into itens_pedido (id_pedido, codigo_produto, quantidade, valor, valor_desconto, porcentagem, "
-    "p_comissao_subordinada, verba, custo, icms, alic_credito_icms, pis, cofins, ir, csll, frete, promotor, "
-    "p_desc_boleto, lucro, p_lucro, desconto, custo_fixo, juros, codigo_item_tabela, tabela, bonificado, "
-    "BasePisCofins, PercRedBCIcms, UsaTTD, classificacaoFiscal, ipi, vlIpi, VlSubTributaria) "
-    "select :id, CODIGO, QUANTIDADE, VALOR, VALOR - DESCONTO / QUANTIDADE, P_COMISSAO, P_COMISSAO_SUBORDINADA, "
-    "VERBA, CUSTO, ICMS, ALIC_CREDITO_ICMS, PIS, COFINS, IR, CSLL, FRETE, PROMOTOR, P_DESC_BOLETO, LUCRO, P_LUCRO, "
-    "DESCONTO, CUSTO_FIXO, JUROS, CODIGO_ITEM_TABELA, CODIGO_TABELA, "
-    "case when BONIFICADO in ('1', 'X') then 1 else 0 end, BasePisCofins, PercRedBCIcms, UsaTTD, "
-    "Classificao_Fiscal, IPI, VLIPI, VLSubTributaria from temp_itens_pedido where ID_REPRESENTANTE = :i "
-    "order by CODIGO");
+const QString kSqlItens = SqlPedido::GravaItens();
 const QString kSqlTrocas = QStringLiteral(
     "insert into troca (id_pedido, codigo_produto, motivo_troca, quantidade) select :id, codigo, motivo, quantidade "
     "from temp_troca where id_representante = :i order by id");
@@ -44,9 +27,6 @@ const QString kSqlBrindes = QStringLiteral(
 const QString kSqlTotal = QStringLiteral(
     "SELECT a.liquido, SUM(b.quantidade * b.valor_desconto)AS somaitens FROM pedido a INNER JOIN itens_pedido b ON "
     "b.id_pedido = a.id WHERE a.id = :i ORDER BY a.id DESC");
-const QString kSqlLimpaItens = QStringLiteral("delete from temp_itens_pedido where id_representante = :i");
-const QString kSqlLimpaBrindes = QStringLiteral("delete from temp_brinde where id_rep = :i");
-const QString kSqlLimpaTrocas = QStringLiteral("delete from temp_troca where id_representante = :i");
 
 // A failed step: its message is shown and the save rolls back.
 struct FalhaPasso {
@@ -216,13 +196,12 @@ qint64 GravacaoPedido::grava_Cab_pedido()
 
 const QStringList& ColunasItensPedido()
 {
-    static const QStringList colunas{
-        "codigo_produto", "quantidade", "valor",  "valor_desconto", "porcentagem", "p_comissao_subordinada",
-        "verba",          "custo",      "icms",   "alic_credito_icms", "pis",      "cofins",
-        "ir",             "csll",       "frete",  "promotor",       "p_desc_boleto", "lucro",
-        "p_lucro",        "desconto",   "custo_fixo", "juros",      "codigo_item_tabela", "tabela",
-        "bonificado",     "BasePisCofins", "PercRedBCIcms", "UsaTTD", "classificacaoFiscal", "ipi",
-        "vlIpi",          "VlSubTributaria"};
+    static const QStringList colunas = [] {
+        QStringList out;
+        for (const SqlPedido::ColunaItem& c : SqlPedido::ColunasItens())
+            out << QString::fromLatin1(c.coluna);
+        return out;
+    }();
     return colunas;
 }
 
@@ -239,26 +218,8 @@ void GravacaoPedido::GravaPedidoEmMemoria()
     std::stable_sort(ordem.begin(), ordem.end(), [&ds](int a, int b) {
         return ds.Value(a, QStringLiteral("CODIGO")).toLongLong() < ds.Value(b, QStringLiteral("CODIGO")).toLongLong();
     });
-    const QStringList origem{"CODIGO", "QUANTIDADE", "VALOR", "", "P_COMISSAO", "P_COMISSAO_SUBORDINADA",
-                             "VERBA", "CUSTO", "ICMS", "ALIC_CREDITO_ICMS", "PIS", "COFINS",
-                             "IR", "CSLL", "FRETE", "PROMOTOR", "P_DESC_BOLETO", "LUCRO",
-                             "P_LUCRO", "DESCONTO", "CUSTO_FIXO", "JUROS", "CODIGO_ITEM_TABELA", "CODIGO_TABELA",
-                             "", "BasePisCofins", "PercRedBCIcms", "UsaTTD", "", "IPI",
-                             "VLIPI", "VLSubTributaria"};
-    const QStringList& colunas = ColunasItensPedido();
     for (int r : ordem) {
-        QVariantMap l;
-        for (int c = 0; c < colunas.size(); ++c)
-            if (!origem[c].isEmpty())
-                l.insert(colunas[c], ds.Value(r, origem[c]));
-        const double quantidade = ds.Value(r, QStringLiteral("QUANTIDADE")).toDouble();
-        l.insert(QStringLiteral("valor_desconto"),
-                 ds.Value(r, QStringLiteral("VALOR")).toDouble() -
-                     ds.Value(r, QStringLiteral("DESCONTO")).toDouble() / quantidade);
-        const QString marca = ds.Value(r, QStringLiteral("BONIFICADO")).toString();
-        l.insert(QStringLiteral("bonificado"), marca == u"1" || marca == u"X" ? 1 : 0);
-        l.insert(QStringLiteral("classificacaoFiscal"),
-                 ds.Value(r, QStringLiteral("Classificao_Fiscal")).toString().trimmed().toLongLong());
+        QVariantMap l = SqlPedido::ItemDaLinha(ds, r);
         l.insert(QStringLiteral("produto"), ds.Value(r, QStringLiteral("PRODUTO")));
         p.itens.append(l);
     }
@@ -325,11 +286,11 @@ void GravacaoPedido::LimpaPedidoDigitado()
     try {
         const SqlParams rep{{"i", m_s.codigoRep}};
         passo(6);
-        m_db.execute(kSqlLimpaItens, rep);
+        m_db.execute(SqlPedido::kLimpaItens, rep);
         passo(7);
-        m_db.execute(kSqlLimpaBrindes, rep);
+        m_db.execute(SqlPedido::kLimpaBrindes, rep);
         passo(8);
-        m_db.execute(kSqlLimpaTrocas, rep);
+        m_db.execute(SqlPedido::kLimpaTrocas, rep);
     } catch (const DbError& e) {
         throw FalhaPasso{QStringLiteral("Exception message = ") + e.text()};
     }
@@ -342,11 +303,10 @@ void GravacaoPedido::LimpaTela()
     for (QString* caixa : {&e.EdCodigo, &e.EdEstado, &e.EdRazaoSocial, &e.EdCnpj, &e.EdCidade, &e.EdEndereco,
                            &e.EdNumero, &e.EdTributacao, &e.EdEmailNFe, &e.EdValorMinimoPedido, &e.EdManterCustoTexto,
                            &e.EdCodigoProduto, &e.EdProduto, &e.EdUnidade, &e.EdQuantidade, &e.EdValor, &e.EdPorc,
-                           &e.EdValorProdutos, &e.EdVerba, &e.DBComissao, &e.EdPromotor, &e.EdJuros,
-                           &e.EdDescontoBoleto, &e.EdImpostos, &e.EdTotalST, &e.EdTotalIPI, &e.EdValorTotal, &e.EdPeso,
-                           &e.EdVolume, &e.EdValorFreteFob, &e.EdPercFreteFob, &e.EdCodigoPedidoFornecedor,
-                           &e.EdObsCustoDescarba, &e.MemoObservacao})
+                           &e.EdCodigoPedidoFornecedor, &e.EdObsCustoDescarba, &e.MemoObservacao})
         caixa->clear();
+    for (const CaixaTotal& c : CaixasTotais())
+        (e.*c.texto).clear();
     e.EdDesconto = QStringLiteral("0,00");
     e.EdPorcDescBoleto = 0;
     e.CBEntregaDireta = false;

@@ -28,7 +28,7 @@ const QString ImpressaoPedido::sqlItens = QStringLiteral(
 ImpressaoPedido::ImpressaoPedido(Database& db, int codigoRep) : m_db(db), m_codigoRep(codigoRep)
 {
     for (const char* campo : {"TOTAL", "DESCONTO", "LIQUIDO"})
-        pedidos.SetDisplayFormat(QString::fromLatin1(campo), QString::fromLatin1(kMascaraLista));
+        pedidos.SetDisplayFormat(QString::fromLatin1(campo), kMascaraDinheiro);
 }
 
 void ImpressaoPedido::ConsultaPedidosImpressao(const QDate& di, const QDate& df)
@@ -40,7 +40,7 @@ QString TextoValorOuTraco(const QVariant& valor)
 {
     if (valor.isNull() || valor.toDouble() <= 0)
         return QStringLiteral("-");
-    return FormatFloat(QStringLiteral("###,###,##0.00"), valor.toDouble());
+    return FormatFloat(kMascaraDinheiro, valor.toDouble());
 }
 
 bool ImpressaoPedido::ImprimePedido(qint64 id, PedidoImpresso& saida, const QString& logotipo)
@@ -57,7 +57,7 @@ bool ImpressaoPedido::ImprimePedido(qint64 id, PedidoImpresso& saida, const QStr
     r.logotipo = logotipo;
     r.cabecalho << saida.razaoSocial << QStringLiteral("Data: ") + DateToStr(cab.value(1).toDate())
                 << QStringLiteral("Prazo: ") + cab.value(4).toString() << QStringLiteral("CNPJ: ") + cab.value(3).toString();
-    const QString mascara = QStringLiteral("0.00");
+    const QString mascara = kMascaraDuasCasas;
     r.adicionaColuna(QStringLiteral("codigo_produto"), QString::fromUtf8("Código"), 1.2);
     r.adicionaColuna(QStringLiteral("produto"), QStringLiteral("Produto"), 4.5);
     r.adicionaColuna(QStringLiteral("quantidade"), QStringLiteral("Quantidade"), 1.4, Qt::AlignRight, mascara);
@@ -65,7 +65,7 @@ bool ImpressaoPedido::ImprimePedido(qint64 id, PedidoImpresso& saida, const QStr
     r.adicionaColuna(QStringLiteral("totalItens"), QStringLiteral("Total"), 1.6, Qt::AlignRight, mascara);
     for (auto [campo, titulo] : {std::pair{"VlSubTributaria", "ST."}, std::pair{"VlIpi", "IPI"}}) {
         TColunaRelatorio& c = r.adicionaColuna(QString::fromLatin1(campo), QString::fromLatin1(titulo), 1.4,
-                                               Qt::AlignRight, QStringLiteral("###,###,##0.00"));
+                                               Qt::AlignRight, kMascaraDinheiro);
         const QString chave = c.campo.toLower();
         c.texto = [chave](const QVariantMap& linha) { return TextoValorOuTraco(linha.value(chave)); };
     }

@@ -22,7 +22,6 @@ public:
     static const QString sqlCabecalho;
     // One line per product, its rows summed (a product may be ordered twice, from two lists).
     static const QString sqlItens;
-    static constexpr const char* kMascaraLista = "###,###,##0.00";
 
     ImpressaoPedido(Database& db, int codigoRep);
 

@@ -3,14 +3,12 @@
 #include "Database.h"
 #include "Formato.h"
 #include "Messages.h"
+#include "SqlPedido.h"
 
 #include <QSqlQuery>
 
 namespace {
 const QString kSqlItens = QStringLiteral("select * from temp_itens_pedido where id_representante = :i order by id");
-const QString kSqlLimpaItens = QStringLiteral("delete from temp_itens_pedido where id_representante = :i");
-const QString kSqlLimpaTrocas = QStringLiteral("delete from temp_troca where id_representante = :i");
-const QString kSqlLimpaBrindes = QStringLiteral("delete from temp_brinde where id_rep = :i");
 const QString kSqlInsere = QStringLiteral(
     "insert into temp_itens_pedido (CODIGO, PRODUTO, Classificao_Fiscal, UN, QUANTIDADE, VALOR, VERBA, CUSTO_FIXO, "
     "P_COMISSAO, CUSTO, ICMS, PercRedBCIcms, ALIC_CREDITO_ICMS, BasePisCofins, IPI, VLIPI, PIS, COFINS, IR, CSLL, "
@@ -136,13 +134,13 @@ ItensTemp::ItensTemp(Database& db, int codigoRep, bool emMemoria) : m_db(db), m_
     m_itens.Connection = &db;
     m_itens.SetText(kSqlItens);
     for (const char* campo : kMascarados)
-        m_itens.SetDisplayFormat(QString::fromLatin1(campo), QStringLiteral("0.00"));
+        m_itens.SetDisplayFormat(QString::fromLatin1(campo), kMascaraDuasCasas);
     m_itens.SetDisplayLabel(QStringLiteral("BONIFICADO"), QStringLiteral("BONIF."));
     m_itens.SetDisplayLabel(QStringLiteral("PercRedBCIcms"), QStringLiteral("Perc.Red.BCIcms"));
     m_itens.SetDisplayLabel(QStringLiteral("IPI"), QStringLiteral("AL. IPI"));
     DataSet& mem = m_memoria.dados();
     for (const char* campo : kMascarados)
-        mem.SetDisplayFormat(QString::fromLatin1(campo), QStringLiteral("0.00"));
+        mem.SetDisplayFormat(QString::fromLatin1(campo), kMascaraDuasCasas);
 }
 
 void ItensTemp::LimpaTemporarias()
@@ -153,9 +151,9 @@ void ItensTemp::LimpaTemporarias()
         return;
     }
     const SqlParams rep{{"i", m_rep}};
-    m_db.execute(kSqlLimpaItens, rep);
-    m_db.execute(kSqlLimpaTrocas, rep);
-    m_db.execute(kSqlLimpaBrindes, rep);
+    m_db.execute(SqlPedido::kLimpaItens, rep);
+    m_db.execute(SqlPedido::kLimpaTrocas, rep);
+    m_db.execute(SqlPedido::kLimpaBrindes, rep);
     m_itens.Close();
     ++m_geracao;
 }

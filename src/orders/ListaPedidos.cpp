@@ -38,7 +38,7 @@ ListaPedidos::ListaPedidos(Database& db, int codigoRep) : m_db(db), m_rep(codigo
     m_pedidos.Connection = &db;
     m_pedidos.SetText(kSqlLista);
     for (const char* campo : {"Total", "Desconto", "Liquido", "Verba", "Comissao", "P_Comissao"})
-        m_pedidos.SetDisplayFormat(QString::fromLatin1(campo), QStringLiteral("0.00"));
+        m_pedidos.SetDisplayFormat(QString::fromLatin1(campo), kMascaraDuasCasas);
     m_pedidos.SetDisplayLabel(QStringLiteral("bonificado"), QStringLiteral("Bonficado"));
 }
 

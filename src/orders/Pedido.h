@@ -4,11 +4,15 @@
 #include "UCalculaPrecoVerba.h"
 #include "Verificacao.h"
 
+#include <QList>
 #include <QString>
 
 // Order status: saved and still editable, or transmitted to head office.
 inline constexpr char kStatusGravado = 'G';
 inline constexpr char kStatusEnviado = 'E';
+
+// A page of the order screen a step asks to show.
+enum class PaginaPedido { Atual, Dados, Itens };
 
 // The order screen's state between events, widget-free: the screen copies its boxes in
 // before an operation and shows what the operation left (boxes, `foco`) afterwards.
@@ -153,10 +157,22 @@ struct EstadoPedido {
 
     // The control an operation asks to focus; the screen takes it and clears it.
     QString foco;
+    // The page an operation asks to show, for the outcome of the step.
+    PaginaPedido pagina = PaginaPedido::Atual;
 
     qint64 cliente() const { return EdCodigo.trimmed().toLongLong(); }
     qint64 produto() const { return EdCodigoProduto.trimmed().toLongLong(); }
 };
+
+// A total box of the items page: its control's name, its text in the state, and whether it
+// is one of the sums of the items (the others are the discount, weight, volume and freight).
+struct CaixaTotal {
+    const char* nome;
+    QString EstadoPedido::*texto;
+    bool soma;
+};
+// In the order the page shows them.
+const QList<CaixaTotal>& CaixasTotais();
 
 // A box's text as a number in the Brazilian format; 0 when empty or not a number.
 double NumeroCaixa(const QString& texto);
@@ -166,6 +182,17 @@ TVerificacao ValidaClienteDigitado(const EstadoPedido& e);
 
 // Shows a refused check's message and asks for its control's focus; true when it passed.
 bool passa(const TVerificacao& v, EstadoPedido& e);
+// Shows a refusal whose place is on another page, and asks for that page.
+void Recusa(EstadoPedido& e, const QString& mensagem, PaginaPedido pagina);
+
+// What a step of the order left: done, or refused with the message it showed (empty when it
+// showed none); the box to focus and the page to show either way.
+struct Desfecho {
+    bool feito = true;
+    QString mensagem;
+    QString foco;
+    PaginaPedido pagina = PaginaPedido::Atual;
+};
 
 // The header's options as every price of the order takes them: freight paid by the customer,
 // bonus order, promoter cost exemption.

@@ -8,53 +8,6 @@
 
 #include <cmath>
 
-double NumeroCaixa(const QString& texto)
-{
-    try {
-        return texto.trimmed().isEmpty() ? 0 : StrToFloat(texto.trimmed());
-    } catch (const std::invalid_argument&) {
-        return 0;
-    }
-}
-
-TVerificacao ValidaClienteDigitado(const EstadoPedido& e)
-{
-    if (e.EdCodigo.trimmed().isEmpty())
-        return {QString::fromUtf8("Código cliente não foi digitado, verifique!"), {}};
-    return {};
-}
-
-bool passa(const TVerificacao& v, EstadoPedido& e)
-{
-    if (v.ok())
-        return true;
-    Mensagem(v.mensagem);
-    e.foco = v.controle;
-    return false;
-}
-
-void OpcoesCabecalho(const EstadoPedido& e, OpcoesPreco& p)
-{
-    p.TipoFrete = e.CBFreteContaCliente ? TTipoFreteContaCliente::tfccSim : TTipoFreteContaCliente::tfccNao;
-    p.ManterPorcFrete = e.CBFreteContaCliente ? e.EdManterCusto : 0;
-    p.PedidoBonif = e.cbBonificado ? TPedBonificadoOuBrindes::tpbobSim : TPedBonificadoOuBrindes::tpbobNao;
-    p.IsentaCustoPromotor =
-        e.CBIsentarCustoPromotorPedido ? TIsentaCustoPromotor::ticpSim : TIsentaCustoPromotor::ticpNao;
-}
-
-void GuardaPreco(EstadoPedido& e, const CalculaPrecoVendaResult& r)
-{
-    e.PrecoProduto = r.Resultado;
-    e.AlIcms = r.rAlIcms;
-    e.AlIcmsUfDest = r.AlIcmsUFDest;
-    e.AlFcb = r.AlFcp;
-    e.PercRedBCIcms = r.PercRedBCIcms;
-    e.PorcClienteAcrescimoTabela = r.PorcClienteAcrescimoTabela;
-    e.ValorVerba = r.ValorVerba;
-    e.LucroMonetarioUnt = r.LucroMonetarioUnt;
-    e.alFreteCobrado = r.AlFreteCobrado;
-}
-
 TabelaPrecoRow LinhaItemTemp(const DataSet& itens, int registro, int versao)
 {
     auto d = [&](const char* campo) { return itens.Value(registro, QString::fromLatin1(campo)).toDouble(); };
@@ -152,10 +105,10 @@ bool PrecoItem::CarregaPrecoProduto(int tabela, qint64 produto, bool mantemPreco
     const CalculaPrecoVendaResult r = m_preco.CalculaPrecoVenda(p);
     GuardaPreco(m_e, r);
 
-    m_e.EdValor = FormatFloat(QStringLiteral("0.00"), m_e.PrecoProduto);
-    m_e.EdPorc = FormatFloat(QStringLiteral("0.00"), row.c[nivel - 1]);
+    m_e.EdValor = FormatFloat(kMascaraDuasCasas, m_e.PrecoProduto);
+    m_e.EdPorc = FormatFloat(kMascaraDuasCasas, row.c[nivel - 1]);
     if (mantemPreco && row.tipo == m_e.TipoUltimoProduto && m_e.TipoUltimoProduto != 0)
-        m_e.EdValor = FormatFloat(QStringLiteral("0.00"), m_e.UltimoValorDigitado);
+        m_e.EdValor = FormatFloat(kMascaraDuasCasas, m_e.UltimoValorDigitado);
     return true;
 }
 

@@ -24,7 +24,7 @@ double arredondado(double valor, const QString& mascara)
     return StrToFloat(FormatFloat(mascara, valor, FormatoUS()), FormatoUS());
 }
 
-QString dois(double valor) { return FormatFloat(QStringLiteral("0.00"), valor); }
+QString dois(double valor) { return FormatFloat(kMascaraDuasCasas, valor); }
 
 QString motivo(const std::exception& e)
 {
@@ -98,7 +98,7 @@ TVerificacao ValidaDesconto(const EstadoPedido& e)
         return {QString::fromUtf8(kMsgValorInvalido), caixa};
     if (desconto < 0)
         return {QString::fromUtf8("Desconto não pode ser negativo, verifique!"), caixa};
-    if (produtos > 0 && (std::isinf(desconto) || arredondado(desconto, QStringLiteral("0.00")) > produtos))
+    if (produtos > 0 && (std::isinf(desconto) || arredondado(desconto, kMascaraDuasCasas) > produtos))
         return {QString::fromUtf8("Desconto não pode ser maior que o valor dos produtos: ") + dois(produtos), caixa};
     return {};
 }
@@ -179,7 +179,7 @@ void TotaisPedido::AplicaDescontoItens()
         for (int r = 0; r < ls.size(); ++r) {
             Linha& l = ls[r];
             const double unitario = l.valor * fracao;
-            l.desconto = arredondado(unitario, QStringLiteral("0.00")) * l.quantidade;
+            l.desconto = arredondado(unitario, kMascaraDuasCasas) * l.quantidade;
             l.basePisCofins = TPrecoVenda::BasePisCofins(l.valor - unitario, l.quantidade, campo(ds, r, "ICMS"),
                                                          campo(ds, r, "PercRedBCIcms"), campo(ds, r, "PIS"));
             l.st = 0;

@@ -72,11 +72,11 @@ struct Espera {
     }
 };
 
-class EsperaPedidoTelaTest : public OrdersTest {
+class EsperaPedidoTelaTest : public PedidoFixture {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         teclado.instala();
         conectaPeloProxy(viaProxy, proxy.port());
     }
@@ -89,7 +89,7 @@ protected:
         tela.reset();
         qApp->removeEventFilter(&teclado);
         db.execute(QStringLiteral("delete from pedido where id_representante = 7"));
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     void abreTela()
     {

@@ -27,11 +27,11 @@
 #include <QTimer>
 
 namespace {
-class AtualizacaoFundoTest : public OrdersTest {
+class AtualizacaoFundoTest : public PedidoFixture {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         outra.setProfile(s_db->profile());
         outra.afterConnect = MyConnection1AfterConnect;
         outra.open();
@@ -55,7 +55,7 @@ protected:
         tela->hide();
         tela.reset();
         qApp->removeEventFilter(&teclado);
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     template <class T = QLineEdit>
     T* w(const char* nome)

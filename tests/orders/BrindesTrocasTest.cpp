@@ -9,12 +9,10 @@
 namespace {
 const QString kInvalida = QString::fromUtf8("Quantidade inválida, verifique!");
 
-struct Paginas {
+// The gifts and exchanges pages of an order.
+struct Paginas : PedidoAberto {
     Paginas(Database& db, Sessao& s, const EstadoPedido& inicial, bool carregado = true)
-        : e(inicial), ctx(carregado ? std::unique_ptr<ContextoPedido>(
-                                          new ContextoCarregado(db, inicial.CodigoTabela, inicial.cliente()))
-                                    : std::unique_ptr<ContextoPedido>(new ContextoDireto(db))),
-          preco(e, s, *ctx), bt(e, s, preco, db)
+        : PedidoAberto(db, s, inicial, {.contextoDireto = !carregado})
     {
         bt.AtualizaBonificadoPorBrindes();
         bt.CarregaTempTroca();
@@ -34,18 +32,14 @@ struct Paginas {
         e.EdTrocaQuantidade = quantidade;
         bt.InsereTroca();
     }
-    EstadoPedido e;
-    std::unique_ptr<ContextoPedido> ctx;
-    PrecoItem preco;
-    BrindesTrocas bt;
 };
 
-class BrindesTrocasTest : public OrdersTest {
+class BrindesTrocasTest : public PedidoFixture {
 public:
     // Both edges of the range of exchange codes, in the order's list.
     static void SetUpTestSuite()
     {
-        OrdersTest::SetUpTestSuite();
+        PedidoFixture::SetUpTestSuite();
         s_db->run(QStringLiteral(
             "INSERT INTO tabela (cod, id, codigo_produto, produto, classificacao_fiscal, un, custofixo, pis, cofins, "
             "frete, icms, custo, versao, ativo, tipo, familia, sequenciaTabela) VALUES "
@@ -56,13 +50,13 @@ public:
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         limpa();
     }
     void TearDown() override
     {
         limpa();
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     void limpa()
     {

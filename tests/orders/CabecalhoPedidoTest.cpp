@@ -16,7 +16,7 @@ struct Cab {
 };
 }  // namespace
 
-TEST_F(OrdersTest, ACustomerFillsTheHeaderAndItsFixedListIsTaken)
+TEST_F(PedidoFixture, ACustomerFillsTheHeaderAndItsFixedListIsTaken)
 {
     Cab c(db, sessao);
     MessageRecorder recorder;
@@ -47,7 +47,7 @@ TEST_F(OrdersTest, ACustomerFillsTheHeaderAndItsFixedListIsTaken)
     EXPECT_EQ(db.statementCount(), antes);
 }
 
-TEST_F(OrdersTest, CustomerRefusals)
+TEST_F(PedidoFixture, CustomerRefusals)
 {
     struct Caso {
         const char* codigo;
@@ -87,7 +87,7 @@ TEST_F(OrdersTest, CustomerRefusals)
     EXPECT_TRUE(c.e.DbTabeladePrecosHabilitado) << "no fixed list: the representative chooses";
 }
 
-TEST_F(OrdersTest, PageChangeChecksInOrder)
+TEST_F(PedidoFixture, PageChangeChecksInOrder)
 {
     const QString semTabela = QString::fromUtf8("Tabela não foi selecionada!");
     const QString estado = QString::fromUtf8(
@@ -117,7 +117,7 @@ TEST_F(OrdersTest, PageChangeChecksInOrder)
     EXPECT_EQ(recorder.texts(), QStringList{clienteTabela});
 }
 
-TEST_F(OrdersTest, TermSearchAndPaymentChecks)
+TEST_F(PedidoFixture, TermSearchAndPaymentChecks)
 {
     Cab c(db, sessao);
     const quint64 antes = db.statementCount();
@@ -168,7 +168,7 @@ TEST_F(OrdersTest, TermSearchAndPaymentChecks)
     EXPECT_EQ(recorder.texts().size(), 1);
 }
 
-TEST_F(OrdersTest, DeliveryOptionsExcludeEachOtherAndFreightMatchesSavedOrders)
+TEST_F(PedidoFixture, DeliveryOptionsExcludeEachOtherAndFreightMatchesSavedOrders)
 {
     sessao.PermiteFreteFobCliente = 1;
     sessao.PermiteIsentarCustoPromotor = 1;
@@ -200,10 +200,8 @@ TEST_F(OrdersTest, DeliveryOptionsExcludeEachOtherAndFreightMatchesSavedOrders)
 
     // Customer 1007 has a saved order with customer-paid freight; a transmitted one does not count.
     recorder.clear();
-    int mostra = 0;
-    c.h.MostraDados = [&] { ++mostra; };
     EXPECT_FALSE(c.h.ValidaPedidosFreteContaCliente(1007, 0));
-    EXPECT_EQ(mostra, 1);
+    EXPECT_EQ(c.e.pagina, PaginaPedido::Dados) << "the header page is shown";
     EXPECT_EQ(c.e.foco, QStringLiteral("DbTabeladePrecos"));
     EXPECT_FALSE(c.e.RetValidaPedidosFreteContaCliente);
     EXPECT_TRUE(c.h.ValidaPedidosFreteContaCliente(1007, 1));

@@ -5,6 +5,7 @@
 #include "Formato.h"
 #include "MessageRecorder.h"
 
+#include <QSignalSpy>
 #include <QSqlQuery>
 
 namespace {
@@ -59,36 +60,12 @@ TEST(ItemRules, MinimumPriceAndFamilies)
     EXPECT_TRUE(ValidaFamiliaProduto(vendas, {vendas, QStringLiteral("outra")}).ok());
 }
 
-namespace {
-// The items page of one order, on the loaded context.
-struct Pagina {
-    Pagina(Database& db, Sessao& s, const EstadoPedido& inicial)
-        : e(inicial), ctx(db, inicial.CodigoTabela, inicial.cliente()), preco(e, s, ctx), temp(db, s.codigoRep),
-          entrada(e, s, preco, temp, db)
-    {
-        temp.CarregaTempItensPedido();
-    }
-    void digita(qint64 codigo, const QString& quantidade, const QString& valor = {})
-    {
-        e.EdCodigoProduto = QString::number(codigo);
-        preco.CarregaProduto(codigo, false);
-        e.EdQuantidade = quantidade;
-        if (!valor.isEmpty())
-            e.EdValor = valor;
-    }
-    EstadoPedido e;
-    ContextoCarregado ctx;
-    PrecoItem preco;
-    ItensTemp temp;
-    EntradaItem entrada;
-};
-}  // namespace
 
-TEST_F(OrdersTest, AWrittenItemCarriesItsRatesAndItsAllowanceAtTheTypedPrice)
+TEST_F(PedidoFixture, AWrittenItemCarriesItsRatesAndItsAllowanceAtTheTypedPrice)
 {
-    Pagina p(db, sessao, estadoPara({}));
+    PedidoAberto p(db, sessao, estadoPara({}));
     MessageRecorder recorder;
-    p.digita(501, QStringLiteral("3"));
+    p.carrega(501, QStringLiteral("3"));
     ASSERT_TRUE(p.entrada.ValidaQuantidade());
     EXPECT_EQ(p.entrada.historico().value("QUANT").toDouble(), 6) << "the last sale by id";
     const double calculado = p.e.PrecoProduto;
@@ -128,9 +105,9 @@ TEST_F(OrdersTest, AWrittenItemCarriesItsRatesAndItsAllowanceAtTheTypedPrice)
     EXPECT_EQ(p.e.UltimoValorDigitado, 30);
 }
 
-TEST_F(OrdersTest, NothingIsWrittenForAQuantityOrPriceThatIsNoNumber)
+TEST_F(PedidoFixture, NothingIsWrittenForAQuantityOrPriceThatIsNoNumber)
 {
-    Pagina p(db, sessao, estadoPara({}));
+    PedidoAberto p(db, sessao, estadoPara({}));
     struct Caso {
         const char* quantidade;
         const char* valor;
@@ -146,7 +123,7 @@ TEST_F(OrdersTest, NothingIsWrittenForAQuantityOrPriceThatIsNoNumber)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.quantidade + std::string(" / ") + c.valor);
         MessageRecorder recorder;
-        p.digita(503, QString::fromUtf8(c.quantidade));
+        p.carrega(503, QString::fromUtf8(c.quantidade));
         p.e.EdValor = QString::fromUtf8(c.valor);
         p.entrada.GravaItem();
         EXPECT_EQ(recorder.texts(), QStringList{QString::fromUtf8(c.mensagem)});
@@ -156,14 +133,14 @@ TEST_F(OrdersTest, NothingIsWrittenForAQuantityOrPriceThatIsNoNumber)
     }
 }
 
-TEST_F(OrdersTest, RefusedItemsLeaveTheTableAndGoToTheNextProduct)
+TEST_F(PedidoFixture, RefusedItemsLeaveTheTableAndGoToTheNextProduct)
 {
     sessao.LibPreco = QStringLiteral("N");
-    Pagina p(db, sessao, estadoPara({}));
+    PedidoAberto p(db, sessao, estadoPara({}));
     MessageRecorder recorder;
 
     // Below the minimum: refused while appending, the next product is prepared.
-    p.digita(503, QStringLiteral("1"));
+    p.carrega(503, QStringLiteral("1"));
     const QString minimo = FormatFloat(QStringLiteral("0.00"), p.e.PrecoProduto);
     p.e.EdValor = FormatFloat(QStringLiteral("0.00"), p.e.PrecoProduto - 0.02);
     p.entrada.EntraEdPorc();
@@ -173,9 +150,9 @@ TEST_F(OrdersTest, RefusedItemsLeaveTheTableAndGoToTheNextProduct)
 
     // 507 may be sold below the list; the same product twice is refused by the server.
     recorder.clear();
-    p.digita(507, QStringLiteral("1"), QStringLiteral("1,00"));
+    p.carrega(507, QStringLiteral("1"), QStringLiteral("1,00"));
     p.entrada.EntraEdPorc();
-    p.digita(507, QStringLiteral("2"));
+    p.carrega(507, QStringLiteral("2"));
     p.entrada.EntraEdPorc();
     ASSERT_EQ(recorder.texts().size(), 1);
     EXPECT_TRUE(recorder.last().startsWith(QString::fromUtf8(EntradaItem::kMsgDuplicado)));
@@ -184,7 +161,7 @@ TEST_F(OrdersTest, RefusedItemsLeaveTheTableAndGoToTheNextProduct)
 
     // A marketing product does not join sales products.
     recorder.clear();
-    p.digita(505, QStringLiteral("1"));
+    p.carrega(505, QStringLiteral("1"));
     p.entrada.EntraEdPorc();
     EXPECT_EQ(recorder.texts(), QStringList{kMistura});
     EXPECT_EQ(p.e.foco, QStringLiteral("EdCodigoProduto"));
@@ -192,7 +169,7 @@ TEST_F(OrdersTest, RefusedItemsLeaveTheTableAndGoToTheNextProduct)
 
     // After the last product of the sequence the code box is left empty.
     recorder.clear();
-    p.digita(508, QStringLiteral("1,5"));
+    p.carrega(508, QStringLiteral("1,5"));
     ASSERT_TRUE(p.entrada.ValidaQuantidade());
     p.entrada.EntraEdPorc();
     EXPECT_TRUE(recorder.texts().isEmpty());
@@ -200,18 +177,21 @@ TEST_F(OrdersTest, RefusedItemsLeaveTheTableAndGoToTheNextProduct)
     EXPECT_EQ(linhasTemp().size(), 2);
 }
 
-TEST_F(OrdersTest, DeleteAsksAndTheGridMarkToggles)
+TEST_F(PedidoFixture, DeleteAsksAndTheGridMarkToggles)
 {
-    Pagina p(db, sessao, estadoPara({}));
-    int bloqueios = 0;
-    p.entrada.BloqueiaCabecalho = [&] { ++bloqueios; };
+    PedidoAberto p(db, sessao, estadoPara({}));
+    // The screen locks its header when the items grid is reset with items in it.
+    DataSource grade(&p.temp.itens());
+    QSignalSpy bloqueios(&grade, &QAbstractItemModel::modelReset);
     MessageRecorder recorder;
     for (qint64 codigo : {503, 501}) {
-        p.digita(codigo, QStringLiteral("1"));
+        p.carrega(codigo, QStringLiteral("1"));
+        const qsizetype antes = bloqueios.count();
         p.entrada.EntraEdPorc();
+        EXPECT_GT(bloqueios.count(), antes) << codigo;
+        EXPECT_TRUE(p.temp.temItens()) << codigo;
     }
     ASSERT_EQ(p.temp.itens().RecordCount(), 2);
-    EXPECT_EQ(bloqueios, 2);
 
     // The mark toggles "" <-> "X"; the "0" of a typed row stays.
     EXPECT_FALSE(p.entrada.MarcaItemBonificado(0));
@@ -225,7 +205,7 @@ TEST_F(OrdersTest, DeleteAsksAndTheGridMarkToggles)
 
     // With the first row marked, the same product can be typed once more.
     EXPECT_TRUE(p.entrada.MarcaItemBonificado(0));
-    p.digita(503, QStringLiteral("2"));
+    p.carrega(503, QStringLiteral("2"));
     p.entrada.EntraEdPorc();
     EXPECT_EQ(p.temp.itens().RecordCount(), 3);
 
@@ -242,7 +222,7 @@ TEST_F(OrdersTest, DeleteAsksAndTheGridMarkToggles)
     EXPECT_EQ(recorder.entries[0].text, QStringLiteral("Deseja excluir este iten?"));
 }
 
-TEST_F(OrdersTest, OpeningEmptiesOnlyThisRepresentativesWorkingRows)
+TEST_F(PedidoFixture, OpeningEmptiesOnlyThisRepresentativesWorkingRows)
 {
     s_db->run(QStringLiteral(
         "insert into temp_itens_pedido (CODIGO, PRODUTO, UN, QUANTIDADE, VALOR, ID_REPRESENTANTE) values "

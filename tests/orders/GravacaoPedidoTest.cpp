@@ -13,42 +13,18 @@
 namespace {
 const QString kGravado = QString::fromUtf8("Pedido gravado com sucesso!");
 
-// An order typed and ready to save: two items, a gift and an exchange.
-struct Pedido {
-    Pedido(Database& db, Sessao& s, const EstadoPedido& inicial)
-        : e(inicial), ctx(db, inicial.CodigoTabela, inicial.cliente()), preco(e, s, ctx), temp(db, s.codigoRep),
-          entrada(e, s, preco, temp, db), totais(e, s, preco, temp, db), cab(e, s, db),
-          gravacao(e, s, cab, temp, totais, db)
-    {
-        entrada.Totais = &totais;
-        temp.CarregaTempItensPedido();
-        e.CbFormaPagamento = QStringLiteral("Boleto");
-        e.DbPrazo = 2;
-        e.CodigoPrazo = QStringLiteral("2");
-        e.DbPrazoTexto = QStringLiteral("30 DIAS");
-        e.MemoObservacao = QStringLiteral("entregar pela manhã");
-        e.EdCodigoPedidoFornecedor = QStringLiteral("PF-9");
-        e.EdEmailNFe = QStringLiteral("nfe@revenda.com.br");
-    }
-    void digita(qint64 codigo, const QString& quantidade, const QString& valor = {})
-    {
-        e.EdCodigoProduto = QString::number(codigo);
-        preco.CarregaProduto(codigo, false);
-        e.EdQuantidade = quantidade;
-        ASSERT_TRUE(entrada.ValidaQuantidade());
-        if (!valor.isEmpty())
-            e.EdValor = valor;
-        entrada.EntraEdPorc();
-    }
-    EstadoPedido e;
-    ContextoCarregado ctx;
-    PrecoItem preco;
-    ItensTemp temp;
-    EntradaItem entrada;
-    TotaisPedido totais;
-    CabecalhoPedido cab;
-    GravacaoPedido gravacao;
-};
+// An order typed and ready to save: its payment and the boxes the header page fills.
+EstadoPedido paraGravar(EstadoPedido e)
+{
+    e.CbFormaPagamento = QStringLiteral("Boleto");
+    e.DbPrazo = 2;
+    e.CodigoPrazo = QStringLiteral("2");
+    e.DbPrazoTexto = QStringLiteral("30 DIAS");
+    e.MemoObservacao = QStringLiteral("entregar pela manhã");
+    e.EdCodigoPedidoFornecedor = QStringLiteral("PF-9");
+    e.EdEmailNFe = QStringLiteral("nfe@revenda.com.br");
+    return e;
+}
 
 QList<QVariantList> linhas(Database& db, const QString& sql, const SqlParams& p = {})
 {
@@ -63,11 +39,11 @@ QList<QVariantList> linhas(Database& db, const QString& sql, const SqlParams& p 
     return out;
 }
 
-class GravacaoTest : public OrdersTest {
+class GravacaoTest : public PedidoFixture {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         limpa();
     }
     void TearDown() override
@@ -76,7 +52,7 @@ protected:
                                     "falha_limpa_brindes", "falha_limpa_trocas"})
             db.execute(QStringLiteral("drop trigger if exists %1").arg(QString::fromLatin1(gatilho)));
         limpa();
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     void limpa()
     {
@@ -91,9 +67,9 @@ protected:
         db.execute(QStringLiteral("insert into temp_troca (codigo, produto, motivo, quantidade, id_representante) "
                                   "values (1201, 'Troca 1201', 2, 3, 7)"));
     }
-    std::unique_ptr<Pedido> digitado(const Cabecalho& c = {})
+    std::unique_ptr<PedidoAberto> digitado(const Cabecalho& c = {})
     {
-        auto p = std::make_unique<Pedido>(db, sessao, estadoPara(c));
+        auto p = std::make_unique<PedidoAberto>(db, sessao, paraGravar(estadoPara(c)));
         p->digita(501, QStringLiteral("3"), QStringLiteral("30,00"));
         p->digita(503, QStringLiteral("2"));
         brindeETroca();
@@ -187,7 +163,7 @@ TEST_F(GravacaoTest, TheChecksBeforeSavingStopIt)
 {
     const QString semItens = QString::fromUtf8("Pedido não pode ser gravado pois não possui itens digitados!");
     {
-        Pedido p(db, sessao, estadoPara({}));
+        PedidoAberto p(db, sessao, paraGravar(estadoPara({})));
         MessageRecorder recorder;
         EXPECT_FALSE(p.gravacao.Grava());
         EXPECT_EQ(recorder.last(), semItens);
@@ -230,7 +206,7 @@ TEST_F(GravacaoTest, AFreeZoneOrderIsSavedWithoutDiscount)
     Cabecalho c;
     c.cliente = 1009;
     c.estado = QStringLiteral("SP");
-    auto p = std::make_unique<Pedido>(db, sessao, estadoPara(c));
+    auto p = std::make_unique<PedidoAberto>(db, sessao, paraGravar(estadoPara(c)));
     p->e.CliZFM = true;
     p->digita(501, QStringLiteral("3"), QStringLiteral("30,00"));
     p->e.EdDesconto = QStringLiteral("9,00");
@@ -335,7 +311,7 @@ TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostIsConfirmedByTheOrderFoundAndNeverS
     Database viaProxy(QStringLiteral("orders-commit-perdido"));
     conectaPeloProxy(viaProxy, proxy.port());
 
-    Pedido p(viaProxy, sessao, estadoPara({}));
+    PedidoAberto p(viaProxy, sessao, paraGravar(estadoPara({})));
     p.digita(501, QStringLiteral("3"), QStringLiteral("30,00"));
     p.digita(503, QStringLiteral("2"));
     brindeETroca();
@@ -358,7 +334,7 @@ TEST_F(GravacaoTest, ACommitWhoseAnswerIsLostIsConfirmedByTheOrderFoundAndNeverS
 
     // The representative presses "Gravar" again, with a link that works: never a second order.
     MessageRecorder recorder;
-    Pedido outra(db, sessao, p.e);
+    PedidoAberto outra(db, sessao, p.e);
     EXPECT_FALSE(outra.gravacao.Grava());
     EXPECT_EQ(recorder.last(), QString::fromUtf8(GravacaoPedido::kMsgSemItens));
     EXPECT_EQ(pedidos(), antes + 1) << recorder.texts().join(u'|').toStdString();

@@ -15,11 +15,11 @@ namespace {
 // Order 9101 of customer 1001 (list 1 and 2): product 501 twice, a bonus row from list 1 and
 // a normal one from list 2, with ST and no IPI; product 503 with IPI and no ST.
 // 9102 is transmitted, 9103 of another status, 9104 out of the period, 9105 another rep's.
-class ImpressaoPedidoTest : public OrdersTest {
+class ImpressaoPedidoTest : public PedidoFixture {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         s_db->run(QStringLiteral(
             "INSERT INTO pedido (id, id_cliente, status, id_representante, data_emissao, codigo_prazo, total, "
             "desconto, liquido) VALUES "
@@ -35,7 +35,7 @@ protected:
     {
         s_db->run(QStringLiteral("DELETE FROM itens_pedido WHERE id_pedido BETWEEN 9101 AND 9105;"
                                  "DELETE FROM pedido WHERE id BETWEEN 9101 AND 9105;"));
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     PedidoImpresso imprime(qint64 id)
     {

@@ -38,11 +38,11 @@ const char* const kPedidos =
     "INSERT INTO troca (id_pedido, codigo_produto, motivo_troca, quantidade) VALUES "
     "(4103, 1201, 1, 3), (4103, 1201, 2, 1), (4104, 1201, 3, 2);";
 
-class ListaPedidosTest : public OrdersTest {
+class ListaPedidosTest : public PedidoFixture {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         limpa();
         for (const QString& sql : QString::fromUtf8(kPedidos).split(u';', Qt::SkipEmptyParts))
             db.execute(sql);
@@ -51,7 +51,7 @@ protected:
     void TearDown() override
     {
         limpa();
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     void limpa()
     {

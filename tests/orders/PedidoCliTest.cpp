@@ -61,11 +61,11 @@ const char* kRepresentante =
     "INSERT INTO representante (id, nome, ativo, lib_desconto) VALUES (9, 'Rep 9', 'S', 'N') "
     "ON DUPLICATE KEY UPDATE ativo = 'S', lib_desconto = 'N'";
 
-class PedidoCliTest : public OrdersTest {
+class PedidoCliTest : public PedidoFixture {
 protected:
     static void SetUpTestSuite()
     {
-        OrdersTest::SetUpTestSuite();
+        PedidoFixture::SetUpTestSuite();
         s_db->run(QString::fromLatin1(kRepresentante) + QStringLiteral(";"));
         s_leitor = QStringLiteral("leitor_%1").arg(s_db->name().right(12));
         runSqlAsRoot(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'leitura'; CREATE USER '%1'@'localhost' "
@@ -76,12 +76,12 @@ protected:
     static void TearDownTestSuite()
     {
         runSqlAsRoot(QStringLiteral("DROP USER IF EXISTS '%1'@'%'; DROP USER IF EXISTS '%1'@'localhost';").arg(s_leitor));
-        OrdersTest::TearDownTestSuite();
+        PedidoFixture::TearDownTestSuite();
     }
 
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         QSqlQuery rep = db.query(QStringLiteral("select * from representante where id = 7"));
         ASSERT_TRUE(rep.next());
         sessao = Sessao();

@@ -7,18 +7,18 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-std::unique_ptr<TestDatabase> OrdersTest::s_db;
+std::unique_ptr<TestDatabase> PedidoFixture::s_db;
 
-void OrdersTest::SetUpTestSuite()
+void PedidoFixture::SetUpTestSuite()
 {
     s_db = std::make_unique<TestDatabase>(QStringLiteral("order"));
     s_db->runFile(sourcePath(QStringLiteral("tests/pricing/fixture.sql")));
     s_db->runFile(sourcePath(QStringLiteral("tests/orders/fixture.sql")));
 }
 
-void OrdersTest::TearDownTestSuite() { s_db.reset(); }
+void PedidoFixture::TearDownTestSuite() { s_db.reset(); }
 
-void OrdersTest::conectaPeloProxy(Database& via, quint16 porta) const
+void PedidoFixture::conectaPeloProxy(Database& via, quint16 porta) const
 {
     ConnectionProfile perfil = s_db->profile();
     perfil.port = porta;
@@ -28,11 +28,38 @@ void OrdersTest::conectaPeloProxy(Database& via, quint16 porta) const
     via.open();
 }
 
-void OrdersTest::SetUp()
+PedidoAberto::PedidoAberto(Database& db, const Sessao& s, const EstadoPedido& inicial, PedidoEmDigitacao::Opcoes opcoes)
+    : pedido(db, s, opcoes), e((pedido.estado() = inicial)), temp(pedido.itens()), cab(pedido.cabecalho()),
+      preco(pedido.preco()), entrada(pedido.entrada()), totais(pedido.totais()), bt(pedido.brindesTrocas()),
+      gravacao(pedido.gravacao())
 {
-    db.setProfile(s_db->profile());
-    db.afterConnect = MyConnection1AfterConnect;
-    db.open();
+    temp.CarregaTempItensPedido();
+}
+
+void PedidoAberto::carrega(qint64 codigo, const QString& quantidade, const QString& valor)
+{
+    e.EdCodigoProduto = QString::number(codigo);
+    preco.CarregaProduto(codigo, false);
+    e.EdQuantidade = quantidade;
+    if (!valor.isEmpty())
+        e.EdValor = valor;
+}
+
+void PedidoAberto::digita(qint64 codigo, const QString& quantidade, const QString& valor, int nivel)
+{
+    e.EdCodigoProduto = QString::number(codigo);
+    preco.CarregaProduto(codigo, false);
+    e.EdQuantidade = quantidade;
+    ASSERT_TRUE(entrada.ValidaQuantidade());
+    if (nivel > 0)
+        preco.MudaNivel(nivel);
+    if (!valor.isEmpty())
+        e.EdValor = valor;
+    entrada.EntraEdPorc();
+}
+
+PedidoFixture::PedidoFixture()
+{
     sessao.codigoRep = 7;
     sessao.LibVendeFracao = QStringLiteral("S");
     sessao.LibPreco = QStringLiteral("S");
@@ -40,12 +67,19 @@ void OrdersTest::SetUp()
     sessao.PorcPromotor = 2;
     sessao.PorcComissaoSubordinada = 0.5;
     sessao.ManterPorcentagemFrete = 1.25;
+}
+
+void PedidoFixture::SetUp()
+{
+    db.setProfile(s_db->profile());
+    db.afterConnect = MyConnection1AfterConnect;
+    db.open();
     db.execute(QStringLiteral("delete from temp_itens_pedido"));
 }
 
-void OrdersTest::TearDown() { db.execute(QStringLiteral("delete from temp_itens_pedido")); }
+void PedidoFixture::TearDown() { db.execute(QStringLiteral("delete from temp_itens_pedido")); }
 
-EstadoPedido OrdersTest::estadoPara(const Cabecalho& c) const
+EstadoPedido PedidoFixture::estadoPara(const Cabecalho& c) const
 {
     EstadoPedido e;
     e.EdCodigo = QString::number(c.cliente);
@@ -63,7 +97,7 @@ EstadoPedido OrdersTest::estadoPara(const Cabecalho& c) const
     return e;
 }
 
-QList<QVariantList> OrdersTest::linhasTemp()
+QList<QVariantList> PedidoFixture::linhasTemp()
 {
     QList<QVariantList> out;
     QSqlQuery q = db.query(QStringLiteral("select * from temp_itens_pedido where id_representante = :i order by id"),
@@ -77,14 +111,13 @@ QList<QVariantList> OrdersTest::linhasTemp()
     return out;
 }
 
-PedidoDigitado OrdersTest::digita(const Cabecalho& c, const QList<Digitado>& itens, ContextoPedido& ctx)
+PedidoDigitado PedidoFixture::digita(const Cabecalho& c, const QList<Digitado>& itens, bool contextoDireto)
 {
     db.execute(QStringLiteral("delete from temp_itens_pedido where id_representante = :i"), {{"i", sessao.codigoRep}});
-    EstadoPedido e = estadoPara(c);
-    PrecoItem preco(e, sessao, ctx);
-    ItensTemp temp(db, sessao.codigoRep);
-    EntradaItem entrada(e, sessao, preco, temp, db);
-    temp.CarregaTempItensPedido();
+    PedidoAberto p(db, sessao, estadoPara(c), {.contextoDireto = contextoDireto});
+    EstadoPedido& e = p.e;
+    PrecoItem& preco = p.preco;
+    EntradaItem& entrada = p.entrada;
     PedidoDigitado out;
     const quint64 antes = db.statementCount();
     for (const Digitado& d : itens) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ContextoPedido.h"
 #include "Database.h"
-#include "EntradaItem.h"
+#include "PedidoEmDigitacao.h"
 #include "Session.h"
 #include "TestDatabase.h"
 
@@ -51,9 +50,31 @@ struct PedidoDigitado {
     quint64 statements = 0;
 };
 
+// The order being typed as the tests drive it: the given header state, the working items
+// open, and its parts under short names.
+struct PedidoAberto {
+    PedidoAberto(Database& db, const Sessao& s, const EstadoPedido& inicial, PedidoEmDigitacao::Opcoes opcoes = {});
+    // Code, quantity (whose check must pass), the level when given, the typed price when given,
+    // then Enter into the commission box.
+    void digita(qint64 codigo, const QString& quantidade, const QString& valor = {}, int nivel = 0);
+    // Only the code, the quantity and the typed price into their boxes.
+    void carrega(qint64 codigo, const QString& quantidade, const QString& valor = {});
+
+    PedidoEmDigitacao pedido;
+    EstadoPedido& e;
+    ItensTemp& temp;
+    CabecalhoPedido& cab;
+    PrecoItem& preco;
+    EntradaItem& entrada;
+    TotaisPedido& totais;
+    BrindesTrocas& bt;
+    GravacaoPedido& gravacao;
+};
+
 // The order database with the pricing and order fixtures, shared by a test program.
-class OrdersTest : public ::testing::Test {
+class PedidoFixture : public ::testing::Test {
 public:
+    PedidoFixture();
     static void SetUpTestSuite();
     static void TearDownTestSuite();
 
@@ -63,8 +84,8 @@ protected:
 
     // The header state as the screen leaves it after the customer and list are chosen.
     EstadoPedido estadoPara(const Cabecalho& c) const;
-    // Types the items with the given context on an emptied working table.
-    PedidoDigitado digita(const Cabecalho& c, const QList<Digitado>& itens, ContextoPedido& ctx);
+    // Types the items on an emptied working table, on the loaded or the per-call context.
+    PedidoDigitado digita(const Cabecalho& c, const QList<Digitado>& itens, bool contextoDireto);
     QList<QVariantList> linhasTemp();
     // Opens `via` as the order connection on the suite's database through a local proxy
     // listening on `porta`, giving up a read after 5 s.

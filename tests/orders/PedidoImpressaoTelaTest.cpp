@@ -27,11 +27,11 @@
 
 namespace {
 
-class PedidoImpressaoTelaTest : public OrdersTest, protected RetaguardaBoletos {
+class PedidoImpressaoTelaTest : public PedidoFixture, protected RetaguardaBoletos {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         s_db->run(QStringLiteral(
             "INSERT INTO pedido (id, id_cliente, status, id_representante, data_emissao, codigo_prazo, total, "
             "desconto, liquido) VALUES (9201, 1001, 'G', 7, '2025-05-10', 3, 110, 1, 109), "
@@ -66,7 +66,7 @@ protected:
         qApp->removeEventFilter(&teclado);
         s_db->run(QStringLiteral("DELETE FROM itens_pedido WHERE id_pedido BETWEEN 9201 AND 9203;"
                                  "DELETE FROM pedido WHERE id BETWEEN 9201 AND 9203;"));
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     template <class T = QLineEdit>
     T* w(const char* nome)

@@ -24,11 +24,11 @@
 #include <QTest>
 
 namespace {
-class PedidoTelaTest : public OrdersTest {
+class PedidoTelaTest : public PedidoFixture {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         teclado.instala();
         tela = std::make_unique<TFormPedido>(db, sessao);
         tela->resize(1000, 760);
@@ -44,7 +44,7 @@ protected:
         tela->hide();
         tela.reset();
         qApp->removeEventFilter(&teclado);
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     template <class T = QLineEdit>
     T* w(const char* nome)

@@ -3,10 +3,10 @@
 #include "PedidoFixture.h"
 
 #include "ExplicacaoPreco.h"
-#include "MessageRecorder.h"
 #include "Formato.h"
+#include "JanelaPorQuePreco.h"
+#include "MessageRecorder.h"
 #include "SilentAbort.h"
-#include "UnitPorQuePreco.h"
 
 #include <QMap>
 #include <QTableWidget>
@@ -56,17 +56,16 @@ QList<CenarioPedido> cenarios()
 }
 }  // namespace
 
-TEST_F(OrdersTest, LoadedContextTypesTheSameOrderAsOneStatementPerQuestion)
+TEST_F(PedidoFixture, LoadedContextTypesTheSameOrderAsOneStatementPerQuestion)
 {
     for (const CenarioPedido& c : cenarios()) {
         SCOPED_TRACE(c.nome);
-        ContextoDireto direto(db);
-        const PedidoDigitado a = digita(c.cabecalho, c.itens, direto);
+        const PedidoDigitado a = digita(c.cabecalho, c.itens, true);
 
         const quint64 antes = db.statementCount();
         ContextoCarregado carregado(db, c.cabecalho.tabela, c.cabecalho.cliente);
         EXPECT_LE(db.statementCount() - antes, 5u) << "context load";
-        const PedidoDigitado b = digita(c.cabecalho, c.itens, carregado);
+        const PedidoDigitado b = digita(c.cabecalho, c.itens, false);
 
         ASSERT_EQ(a.itens.size(), b.itens.size());
         for (qsizetype i = 0; i < a.itens.size(); ++i) {
@@ -91,7 +90,7 @@ TEST_F(OrdersTest, LoadedContextTypesTheSameOrderAsOneStatementPerQuestion)
     }
 }
 
-TEST_F(OrdersTest, LevelTtdAndTheLastTypedPrice)
+TEST_F(PedidoFixture, LevelTtdAndTheLastTypedPrice)
 {
     ContextoCarregado ctx(db, 1, 1001);
     EstadoPedido e = estadoPara(cab(1001, "SC", 1));
@@ -124,7 +123,7 @@ TEST_F(OrdersTest, LevelTtdAndTheLastTypedPrice)
     EXPECT_TRUE(recorder.texts().isEmpty());
 }
 
-TEST_F(OrdersTest, TtdCostOnlyInTheFiveStates)
+TEST_F(PedidoFixture, TtdCostOnlyInTheFiveStates)
 {
     struct Caso {
         qint64 cliente;
@@ -146,7 +145,7 @@ TEST_F(OrdersTest, TtdCostOnlyInTheFiveStates)
     }
 }
 
-TEST_F(OrdersTest, WithoutAnInterstateRateNothingIsPriced)
+TEST_F(PedidoFixture, WithoutAnInterstateRateNothingIsPriced)
 {
     for (bool carregado : {false, true}) {
         SCOPED_TRACE(carregado);
@@ -165,7 +164,7 @@ TEST_F(OrdersTest, WithoutAnInterstateRateNothingIsPriced)
     }
 }
 
-TEST_F(OrdersTest, AnInactiveRowIsShownByNameButNotPriced)
+TEST_F(PedidoFixture, AnInactiveRowIsShownByNameButNotPriced)
 {
     ContextoCarregado ctx(db, 1, 1001);
     EstadoPedido e = estadoPara(cab(1001, "SC", 1));
@@ -191,7 +190,7 @@ TEST_F(OrdersTest, AnInactiveRowIsShownByNameButNotPriced)
     EXPECT_EQ(e.PrecoProduto, anterior);
 }
 
-TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
+TEST_F(PedidoFixture, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
 {
     struct Caso {
         Cabecalho cabecalho;
@@ -207,12 +206,12 @@ TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
                           {bonus, {{507, "4"}}}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.cabecalho.cliente);
-        ContextoCarregado ctx(db, c.cabecalho.tabela, c.cabecalho.cliente);
-        EstadoPedido e = estadoPara(c.cabecalho);
-        PrecoItem preco(e, sessao, ctx);
-        ItensTemp temp(db, sessao.codigoRep);
+        PedidoAberto pedido(db, sessao, estadoPara(c.cabecalho));
+        EstadoPedido& e = pedido.e;
+        PrecoItem& preco = pedido.preco;
+        ItensTemp& temp = pedido.temp;
+        ContextoPedido& ctx = pedido.pedido.contexto();
         temp.LimpaTemporarias();
-        EntradaItem entrada(e, sessao, preco, temp, db);
         temp.CarregaTempItensPedido();
         MessageRecorder recorder;
         QList<double> precos;
@@ -225,7 +224,7 @@ TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
             e.EdQuantidade = d.quantidade;
             if (!d.valor.isEmpty())
                 e.EdValor = d.valor;
-            entrada.EntraEdPorc();
+            pedido.entrada.EntraEdPorc();
         }
         ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
         const DataSet& itens = temp.itens();
@@ -258,23 +257,23 @@ TEST_F(OrdersTest, WhyThisPriceGivesTheItemsPriceAndAllowanceWithoutStatements)
     }
 }
 
-TEST_F(OrdersTest, WhyThisPriceOfAnItemDoesNotDependOnWhatWasPricedLast)
+TEST_F(PedidoFixture, WhyThisPriceOfAnItemDoesNotDependOnWhatWasPricedLast)
 {
     // A final consumer in MG (DIFAL, FCP, ICMS 17): the grid's item explained by a pricer that
     // has priced nothing yet, as when an order is opened again.
-    ContextoCarregado ctx(db, 1, 1003);
-    EstadoPedido e = estadoPara(cab(1003, "MG", 1));
-    PrecoItem preco(e, sessao, ctx);
-    ItensTemp temp(db, sessao.codigoRep);
+    PedidoAberto pedido(db, sessao, estadoPara(cab(1003, "MG", 1)));
+    EstadoPedido& e = pedido.e;
+    PrecoItem& preco = pedido.preco;
+    ItensTemp& temp = pedido.temp;
+    ContextoPedido& ctx = pedido.pedido.contexto();
     temp.LimpaTemporarias();
-    EntradaItem entrada(e, sessao, preco, temp, db);
     temp.CarregaTempItensPedido();
     MessageRecorder recorder;
     e.EdCodigoProduto = QStringLiteral("503");
     ASSERT_TRUE(preco.CarregaProduto(503, false));
     const double digitado = e.PrecoProduto;
     e.EdQuantidade = QStringLiteral("2");
-    entrada.EntraEdPorc();
+    pedido.entrada.EntraEdPorc();
     ASSERT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
     ASSERT_EQ(temp.itens().RecordCount(), 1);
     const double verba = temp.itens().Value(0, QStringLiteral("VERBA")).toDouble();
@@ -287,7 +286,7 @@ TEST_F(OrdersTest, WhyThisPriceOfAnItemDoesNotDependOnWhatWasPricedLast)
     EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join('|').toStdString();
 }
 
-TEST_F(OrdersTest, WhyThisPriceShowsPisAndCofinsWithoutIcmsAndTheSubordinateCommission)
+TEST_F(PedidoFixture, WhyThisPriceShowsPisAndCofinsWithoutIcmsAndTheSubordinateCommission)
 {
     // SC: ICMS 17, so PIS 1,65 and COFINS 7,60 enter as 1,3695 and 6,308.
     ContextoCarregado ctx(db, 1, 1001);
@@ -304,7 +303,7 @@ TEST_F(OrdersTest, WhyThisPriceShowsPisAndCofinsWithoutIcmsAndTheSubordinateComm
     EXPECT_EQ(mostrado.value(QString::fromUtf8("Comissão subordinada")), QStringLiteral("0,50 %"));
     EXPECT_EQ(mostrado.value(QStringLiteral("ICMS")), QStringLiteral("17,00 %"));
 
-    TFormPorQuePreco tela(x);
+    JanelaPorQuePreco tela(x);
     auto* grade = tela.findChild<QTableWidget*>(QStringLiteral("GridExplicacao"));
     ASSERT_NE(grade, nullptr);
     ASSERT_EQ(grade->rowCount(), x.linhas.size());

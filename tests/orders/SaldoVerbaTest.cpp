@@ -4,7 +4,7 @@
 
 #include "SaldoVerba.h"
 
-TEST_F(OrdersTest, TheAllowanceBalanceNetsTheGiftsOfSavedAndTransmittedOrders)
+TEST_F(PedidoFixture, TheAllowanceBalanceNetsTheGiftsOfSavedAndTransmittedOrders)
 {
     TestDatabase erp(QStringLiteral("erp"));
     erp.run(QStringLiteral(

@@ -27,34 +27,6 @@ const QString kSqlSoma = QStringLiteral(
     "from temp_itens_pedido where id_representante = :i");
 
 // One order typed on the items page with its totals.
-struct Ordem {
-    Ordem(Database& db, Sessao& s, const EstadoPedido& inicial, bool carregado = true)
-        : e(inicial), ctx(carregado ? std::unique_ptr<ContextoPedido>(
-                                          new ContextoCarregado(db, inicial.CodigoTabela, inicial.cliente()))
-                                    : std::unique_ptr<ContextoPedido>(new ContextoDireto(db))),
-          preco(e, s, *ctx), temp(db, s.codigoRep), entrada(e, s, preco, temp, db), totais(e, s, preco, temp, db)
-    {
-        entrada.Totais = &totais;
-        temp.CarregaTempItensPedido();
-    }
-    void digita(qint64 codigo, const QString& quantidade, const QString& valor = {})
-    {
-        e.EdCodigoProduto = QString::number(codigo);
-        preco.CarregaProduto(codigo, false);
-        e.EdQuantidade = quantidade;
-        ASSERT_TRUE(entrada.ValidaQuantidade());
-        if (!valor.isEmpty())
-            e.EdValor = valor;
-        entrada.EntraEdPorc();
-    }
-    EstadoPedido e;
-    std::unique_ptr<ContextoPedido> ctx;
-    PrecoItem preco;
-    ItensTemp temp;
-    EntradaItem entrada;
-    TotaisPedido totais;
-};
-
 double coluna(Database& db, const QString& sql, int rep, const char* nome)
 {
     QSqlQuery q = db.query(sql, {{"i", rep}});
@@ -71,11 +43,11 @@ QList<double> colunaItens(Database& db, const char* nome)
 }
 }  // namespace
 
-TEST_F(OrdersTest, TotalsFollowEachItemAndMatchTheTotalsQuery)
+TEST_F(PedidoFixture, TotalsFollowEachItemAndMatchTheTotalsQuery)
 {
     Cabecalho c;
     c.descBoleto = 3;
-    Ordem o(db, sessao, estadoPara(c));
+    PedidoAberto o(db, sessao, estadoPara(c));
     o.digita(501, QStringLiteral("3"), QStringLiteral("30,00"));
     EXPECT_EQ(o.e.EdValorProdutos, QStringLiteral("90,00")) << "the insert refreshes the totals";
     o.digita(503, QStringLiteral("2"));
@@ -112,9 +84,9 @@ TEST_F(OrdersTest, TotalsFollowEachItemAndMatchTheTotalsQuery)
     o.entrada.ExcluiItem(o.temp.itens().Value(0, QStringLiteral("id")).toLongLong());
 }
 
-TEST_F(OrdersTest, WithoutItemsEveryTotalIsZero)
+TEST_F(PedidoFixture, WithoutItemsEveryTotalIsZero)
 {
-    Ordem o(db, sessao, estadoPara({}));
+    PedidoAberto o(db, sessao, estadoPara({}));
     o.e.EdDesconto = QStringLiteral("10,00");
     MessageRecorder recorder;
     o.totais.RecalculaPedido();
@@ -129,9 +101,9 @@ TEST_F(OrdersTest, WithoutItemsEveryTotalIsZero)
     EXPECT_EQ(cp.porcentagem, 0);
 }
 
-TEST_F(OrdersTest, AnOrderDiscountIsSpreadInRoundedItemSharesAndClearedWhenEmptied)
+TEST_F(PedidoFixture, AnOrderDiscountIsSpreadInRoundedItemSharesAndClearedWhenEmptied)
 {
-    Ordem o(db, sessao, estadoPara({}));
+    PedidoAberto o(db, sessao, estadoPara({}));
     for (qint64 codigo : {501, 503, 507})
         o.digita(codigo, QStringLiteral("1"), QStringLiteral("100,00"));
     ASSERT_EQ(o.e.EdValorProdutos, QStringLiteral("300,00"));
@@ -156,7 +128,7 @@ TEST_F(OrdersTest, AnOrderDiscountIsSpreadInRoundedItemSharesAndClearedWhenEmpti
     EXPECT_EQ(o.e.EdDesconto, QStringLiteral("0,00"));
 }
 
-TEST_F(OrdersTest, TheAllowanceAfterADiscountUsesEachItemsOwnStAndIsTheSameLoadedOrNot)
+TEST_F(PedidoFixture, TheAllowanceAfterADiscountUsesEachItemsOwnStAndIsTheSameLoadedOrNot)
 {
     // Runs: statement by statement, loaded, and loaded with another product's ST and list
     // version left on the screen by the last pricing.
@@ -166,7 +138,7 @@ TEST_F(OrdersTest, TheAllowanceAfterADiscountUsesEachItemsOwnStAndIsTheSameLoade
     QList<double> verbas[3];
     for (int n = 0; n < 3; ++n) {
         db.execute(QStringLiteral("delete from temp_itens_pedido"));
-        Ordem o(db, sessao, estadoPara(c), n > 0);
+        PedidoAberto o(db, sessao, estadoPara(c), {.contextoDireto = n == 0});
         o.digita(501, QStringLiteral("4"), QStringLiteral("40,00"));
         o.digita(503, QStringLiteral("2"), QStringLiteral("45,00"));
         const QList<double> antes = colunaItens(db, "VERBA");
@@ -184,7 +156,7 @@ TEST_F(OrdersTest, TheAllowanceAfterADiscountUsesEachItemsOwnStAndIsTheSameLoade
     EXPECT_EQ(verbas[1], verbas[2]);
 }
 
-TEST_F(OrdersTest, WithoutADiscountTheRecalculatedAllowanceIsTheOnePricedAtEntry)
+TEST_F(PedidoFixture, WithoutADiscountTheRecalculatedAllowanceIsTheOnePricedAtEntry)
 {
     // The PR customer has ICMS 12 where the head office's own state has 17, and ST on 501;
     // 503 is typed last, so its ST (none) is the one left on the screen.
@@ -199,7 +171,7 @@ TEST_F(OrdersTest, WithoutADiscountTheRecalculatedAllowanceIsTheOnePricedAtEntry
         c.cliente = caso.cliente;
         c.estado = QString::fromLatin1(caso.estado);
         c.descBoleto = 1.5;
-        Ordem o(db, sessao, estadoPara(c));
+        PedidoAberto o(db, sessao, estadoPara(c));
         o.digita(501, QStringLiteral("3"), QStringLiteral("40,00"));
         o.digita(503, QStringLiteral("2"), QStringLiteral("45,00"));
         const QList<double> naEntrada = colunaItens(db, "VERBA");
@@ -215,7 +187,7 @@ TEST_F(OrdersTest, WithoutADiscountTheRecalculatedAllowanceIsTheOnePricedAtEntry
     }
 }
 
-TEST_F(OrdersTest, ADiscountedItemsPisCofinsBaseAndStAreOnItsNetValue)
+TEST_F(PedidoFixture, ADiscountedItemsPisCofinsBaseAndStAreOnItsNetValue)
 {
     // Customer 1008 (PR, simple regime): ICMS 12; 501 has MVA 35, adjusted to
     // (1.35 × 0.88 / 0.81 − 1) × 100 = 46.667 and cut to 30 %: 14. ST = (v × 1.14) × 19 % − v × 12 %
@@ -223,7 +195,7 @@ TEST_F(OrdersTest, ADiscountedItemsPisCofinsBaseAndStAreOnItsNetValue)
     Cabecalho c;
     c.cliente = 1008;
     c.estado = QStringLiteral("PR");
-    Ordem o(db, sessao, estadoPara(c));
+    PedidoAberto o(db, sessao, estadoPara(c));
     o.digita(503, QStringLiteral("1"), QStringLiteral("2,50"));
     o.digita(501, QStringLiteral("1"), QStringLiteral("7,50"));
     ASSERT_EQ(o.e.EdValorProdutos, QStringLiteral("10,00"));
@@ -240,11 +212,11 @@ TEST_F(OrdersTest, ADiscountedItemsPisCofinsBaseAndStAreOnItsNetValue)
     EXPECT_NEAR(st[1], 0.0966 * (7.5 - 0.38), 1e-9);
 }
 
-TEST_F(OrdersTest, WeightVolumeAndCustomerFreight)
+TEST_F(PedidoFixture, WeightVolumeAndCustomerFreight)
 {
     Cabecalho c;
     c.freteConta = true;
-    Ordem o(db, sessao, estadoPara(c));
+    PedidoAberto o(db, sessao, estadoPara(c));
     o.digita(501, QStringLiteral("3"), QStringLiteral("30,00"));
     o.e.EdPeso.clear();  // the insert leaves it empty
     const quint64 antes = db.statementCount();

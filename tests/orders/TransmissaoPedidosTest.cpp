@@ -30,11 +30,11 @@ const char* const kPedidos =
     "INSERT INTO itens_pedido (id_pedido, codigo_produto, tabela, quantidade, valor) VALUES "
     "(4301, 501, 1, 1, 100), (4302, 501, 1, 2, 100), (4303, 501, 1, 3, 100), (4304, 501, 1, 4, 100);";
 
-class TransmissaoTest : public OrdersTest {
+class TransmissaoTest : public PedidoFixture {
 protected:
     void SetUp() override
     {
-        OrdersTest::SetUp();
+        PedidoFixture::SetUp();
         limpa();
         for (const QString& sql : QString::fromUtf8(kPedidos).split(u';', Qt::SkipEmptyParts))
             db.execute(sql);
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         limpa();
-        OrdersTest::TearDown();
+        PedidoFixture::TearDown();
     }
     void limpa()
     {

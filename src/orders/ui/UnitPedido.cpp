@@ -13,12 +13,10 @@
 #include "ui_PaginaListaPedidos.h"
 #include "ui_UnitPedido.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,8 +58,9 @@ bool teclaDaObservacao(const QKeyEvent* k)
 }  // namespace
 
 TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
-    : TFormBase(parent), ui(std::make_unique<Ui::TFormPedido>()), m_db(db), m_s(sessao), m_cabecalho(m_e, sessao, db),
-      m_itens(db, sessao.codigoRep), m_lista(db, sessao.codigoRep), m_transmissao(db, sessao),
+    : TFormBase(parent), ui(std::make_unique<Ui::TFormPedido>()), m_db(db), m_s(sessao), m_pedido(db, sessao),
+      m_e(m_pedido.estado()), m_cabecalho(m_pedido.cabecalho()), m_itens(m_pedido.itens()), m_lista(db, sessao.codigoRep),
+      m_transmissao(db, sessao),
       m_impressao(db, sessao.codigoRep)
 {
     ui->setupUi(this);
@@ -102,7 +101,6 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     ligaFundo();
     FormCreate();
 
-    m_cabecalho.MostraDados = [this] { mostraDados(); };
     for (QWidget* w : {static_cast<QWidget*>(d.EdCodigo), static_cast<QWidget*>(d.MemoObservacao),
                        static_cast<QWidget*>(d.DbPrazo), static_cast<QWidget*>(d.sbConsultaCliente),
                        static_cast<QWidget*>(d.SpeedButton5)})
@@ -146,14 +144,14 @@ TFormPedido::TFormPedido(Database& db, const Sessao& sessao, QWidget* parent)
     connect(d.CBEntregaDireta, &QCheckBox::clicked, this, [this](bool marcado) {
         acao([this, marcado] {
             lerCabecalho();
-            m_cabecalho.ClicaEntregaDireta(marcado);
+            m_pedido.ClicaEntregaDireta(marcado);
             mostraCabecalho();
         });
     });
     connect(d.CBFreteContaCliente, &QCheckBox::clicked, this, [this](bool marcado) {
         acao([this, marcado] {
             lerCabecalho();
-            m_cabecalho.ClicaFreteContaCliente(marcado);
+            m_pedido.ClicaFreteContaCliente(marcado);
             mostraCabecalho();
         });
     });
@@ -240,8 +238,7 @@ void TFormPedido::FormActivate()
 
 void TFormPedido::CalculaTotaisPedidos()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const CursorOcupado ocupado;
     AbrePedidos();
     if (!dme)
         return;
@@ -328,7 +325,7 @@ void TFormPedido::paginaMudou(int indice)
     if (m_paginaAnterior == 0)
         saiDados();
     m_paginaAnterior = indice;
-    if (!m_cabecalho.TrocaPagina(indice == 1)) {
+    if (!m_pedido.TrocaPagina(indice == 1).feito) {
         mostraDados();
         return;
     }
@@ -372,12 +369,12 @@ void TFormPedido::entraCodigo()
 void TFormPedido::saiCodigo()
 {
     lerCabecalho();
-    m_cabecalho.SaiCodigoCliente();
+    const Desfecho d = m_pedido.SaiCodigoCliente();
     m_itens.CarregaTempItensPedido();
     BloqueiaCabecalho();
     preencheListas();
     mostraCabecalho();
-    aplicaFoco();
+    mostra(d);
 }
 
 void TFormPedido::consultaCliente()
@@ -473,7 +470,7 @@ void TFormPedido::mostraCabecalho()
     d.EdEmailNFe->setText(m_e.EdEmailNFe);
     d.EdPorcDescBoleto->setText(FloatToStr(m_e.EdPorcDescBoleto));
     d.labelConsumidorFinal->setVisible(m_e.labelConsumidorFinal);
-    d.DbJuros->setText(FormatFloat(QStringLiteral("0.00"), m_e.DbJuros));  // as the term list shows it
+    d.DbJuros->setText(FormatFloat(kMascaraDuasCasas, m_e.DbJuros));  // as the term list shows it
     if (d.CbFormaPagamento->findText(m_e.CbFormaPagamento) >= 0)
         d.CbFormaPagamento->setCurrentText(m_e.CbFormaPagamento);
     d.DbPrazo->setKeyValue(m_e.DbPrazo > 0 ? QVariant(m_e.DbPrazo) : QVariant());
@@ -495,6 +492,13 @@ void TFormPedido::mostraCabecalho()
         d.MemoObservacao->setPlainText(m_e.MemoObservacao);
     d.EdCodigoPedidoFornecedor->setText(m_e.EdCodigoPedidoFornecedor);
     d.EdObsCustoDescarba->setText(m_e.EdObsCustoDescarba);
+}
+
+void TFormPedido::mostra(const Desfecho& d)
+{
+    if (d.pagina == PaginaPedido::Dados)
+        mostraDados();
+    aplicaFoco();
 }
 
 void TFormPedido::aplicaFoco()

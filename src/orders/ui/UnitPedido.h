@@ -1,17 +1,13 @@
 #pragma once
 
 #include "BoletosPedido.h"
-#include "BrindesTrocas.h"
-#include "CabecalhoPedido.h"
-#include "ContextoPedido.h"
 #include "DataSet.h"
 #include "EdicaoPedido.h"
-#include "EntradaItem.h"
-#include "GravacaoPedido.h"
 #include "ImpressaoPedido.h"
 #include "ListaPedidos.h"
-#include "TotaisPedido.h"
+#include "PedidoEmDigitacao.h"
 #include "TransmissaoPedidos.h"
+#include "UGeralUi.h"
 #include "UnitBase.h"
 #include "UnitConsultaCliente.h"
 #include "UnitConsultaProduto.h"
@@ -19,6 +15,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TFormPedido;
@@ -47,6 +44,7 @@ public:
     ~TFormPedido() override;
 
     EstadoPedido& estado() { return m_e; }
+    PedidoEmDigitacao& pedido() { return m_pedido; }
     ItensTemp& itensTemp() { return m_itens; }
 
     TAlvoConsultaCliente alvoConsultaCliente(const QString& origem) override;
@@ -147,9 +145,12 @@ private:
     // Leaving the discount box, or "At. Verbas".
     void recalculaTotais(bool completo);
     void gravaPedido();
-    // The order's pricing context, loaded again when the customer or the list changes.
+    // The order's pricing context, loaded again when the customer or the list changes; the
+    // gift and exchange grids follow it.
     void preparaContexto();
     void aplicaFoco();
+    // What a step left: the page it asks for, then its box's focus.
+    void mostra(const Desfecho& d);
 
     // Background refresh and timers (UnitPedidoFundo.cpp).
     void ligaFundo();
@@ -173,19 +174,16 @@ private:
     PaginaListaPedidos* m_pagLista;
     Database& m_db;
     const Sessao& m_s;
-    EstadoPedido m_e;
-    CabecalhoPedido m_cabecalho;
-    ItensTemp m_itens;
+    PedidoEmDigitacao m_pedido;
+    EstadoPedido& m_e;
+    CabecalhoPedido& m_cabecalho;
+    ItensTemp& m_itens;
     DataSource m_fonteItens{&m_itens.itens()};
-    std::unique_ptr<ContextoCarregado> m_contexto;
-    std::unique_ptr<PrecoItem> m_preco;
-    std::unique_ptr<EntradaItem> m_entrada;
-    std::unique_ptr<TotaisPedido> m_totais;
-    std::unique_ptr<GravacaoPedido> m_gravacao;
-    std::unique_ptr<BrindesTrocas> m_brindes;
     ListaPedidos m_lista;
     DataSource m_fonteLista;
     TransmissaoPedidos m_transmissao;
+    // The busy cursor while a transmission runs.
+    std::optional<CursorOcupado> m_cursorTransmissao;
     std::unique_ptr<EdicaoPedido> m_edicao;
     DataSource m_fonteBrindes;
     DataSource m_fonteTrocas;

@@ -46,12 +46,12 @@ void TFormPedido::consultaBoletos()
         return;
     QString erro;
     bool consultou = false;
-    b.EdTotalBoleto->setText(FormatFloat(QStringLiteral("0.00"), 0));  // also when the statement fails
+    b.EdTotalBoleto->setText(FormatFloat(kMascaraDuasCasas, 0));  // also when the statement fails
     {
         CursorOcupado ocupado;  // gone before the message
         consultou = m_boletos.ConsultaBoletos(*dme, b.EdPesquisaBoleto->text(), m_s.codigoRep, erro);
     }
-    b.EdTotalBoleto->setText(FormatFloat(QStringLiteral("0.00"), m_boletos.total));
+    b.EdTotalBoleto->setText(FormatFloat(kMascaraDuasCasas, m_boletos.total));
     if (consultou)
         return;
     Mensagem(erro);

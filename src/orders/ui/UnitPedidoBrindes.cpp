@@ -54,14 +54,14 @@ void TFormPedido::ligaBrindesTrocas()
                        static_cast<QWidget*>(t.CbTrocaMotivo)})
         w->installEventFilter(this);
 
-    aoEntrar(b.EdBrindeProduto, [this] { brindesTrocas([this] { m_brindes->CarregaBrinde(); }); });
+    aoEntrar(b.EdBrindeProduto, [this] { brindesTrocas([this] { m_pedido.CarregaBrinde(); }); });
     for (QWidget* caixa : {b.EdBrindeQuantidade, b.EdBrindeValor}) {
         aoSair(caixa, [this] {
             const auto& p = *m_pagBrindes->ui;
             // Nothing typed: leaving the page is no attempt to add a gift.
             if (p.EdBrindeCodigo->text().isEmpty() && p.EdBrindeQuantidade->text().isEmpty())
                 return;
-            brindesTrocas([this] { m_brindes->GravaBrinde(); });
+            brindesTrocas([this] { m_pedido.GravaBrinde(); });
         });
     }
     connect(b.SpeedButton2, &QPushButton::clicked, this,
@@ -71,17 +71,17 @@ void TFormPedido::ligaBrindesTrocas()
             preparaContexto();
             const qint64 id = idSelecionado(m_pagBrindes->ui->DBGrid4, m_fonteBrindes.dataSet());
             if (id > 0)
-                brindesTrocas([this, id] { m_brindes->ExcluiBrindeDigitado(id); });
+                brindesTrocas([this, id] { m_pedido.ExcluiBrinde(id); });
         });
     });
 
-    aoSair(t.EdTrocaCodigo, [this] { brindesTrocas([this] { m_brindes->CarregaProdutoTroca(); }); });
+    aoSair(t.EdTrocaCodigo, [this] { brindesTrocas([this] { m_pedido.CarregaProdutoTroca(); }); });
     aoEntrar(t.EdTrocaProduto, [this] { m_pagTrocas->ui->CbTrocaMotivo->setFocus(); });
     aoSair(t.EdTrocaQuantidade, [this] {
         const auto& p = *m_pagTrocas->ui;
         if (p.EdTrocaCodigo->text().isEmpty() && p.EdTrocaQuantidade->text().isEmpty())
             return;
-        brindesTrocas([this] { m_brindes->InsereTroca(); });
+        brindesTrocas([this] { m_pedido.InsereTroca(); });
     });
     connect(t.SpeedButton1, &QPushButton::clicked, this,
             [this] { acao([this] { consultaProdutoPara(QStringLiteral("Troca"), true); }); });
@@ -90,7 +90,7 @@ void TFormPedido::ligaBrindesTrocas()
             preparaContexto();
             const qint64 id = idSelecionado(m_pagTrocas->ui->DBGrid3, m_fonteTrocas.dataSet());
             if (id > 0)
-                brindesTrocas([this, id] { m_brindes->ExcluiTroca(id); });
+                brindesTrocas([this, id] { m_pedido.ExcluiTroca(id); });
         });
     });
     if (m_consultaProduto) {
@@ -119,17 +119,17 @@ bool TFormPedido::eventFilterBrindesTrocas(QObject* watched, QKeyEvent* k)
 
 void TFormPedido::entraBrindes()
 {
-    brindesTrocas([this] { m_brindes->AtualizaBonificadoPorBrindes(); });
+    brindesTrocas([this] { m_pedido.EntraBrindes(); });
 }
 
 void TFormPedido::entraTrocas()
 {
-    brindesTrocas([this] { m_brindes->CarregaTempTroca(); });
+    brindesTrocas([this] { m_pedido.EntraTrocas(); });
 }
 
 void TFormPedido::AtualizaBonificadoPorBrindes()
 {
-    brindesTrocas([this] { m_brindes->AtualizaBonificadoPorBrindes(); });
+    brindesTrocas([this] { m_pedido.brindesTrocas().AtualizaBonificadoPorBrindes(); });
 }
 
 void TFormPedido::brindesTrocas(const std::function<void()>& fn)

@@ -4,8 +4,7 @@
 #include "Messages.h"
 #include "ui_UnitPedido.h"
 
-#include <QApplication>
-#include <QScopeGuard>
+#include <optional>
 
 EdicaoPedido& TFormPedido::edicao()
 {
@@ -23,12 +22,7 @@ void TFormPedido::EditaPedido(qint64 id, const QString& status)
             return;
         }
         lerItem();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        bool ocupado = true;
-        const auto restaura = qScopeGuard([&] {
-            if (ocupado)
-                QApplication::restoreOverrideCursor();
-        });
+        std::optional<CursorOcupado> ocupado(std::in_place);
         const bool editado = edicao().EditaPedido(id);
         // The term and price lists were read again either way.
         preencheListas();
@@ -39,17 +33,16 @@ void TFormPedido::EditaPedido(qint64 id, const QString& status)
         mostraCabecalho();
         BloqueiaCabecalho();
         preparaContexto();
-        m_totais->SomaItens();
-        m_totais->RecalculaPedido();
+        m_pedido.totais().SomaItens();
+        m_pedido.RecalculaTotais(false);
         mostraItem();
         brindesTrocas([this] {
-            m_brindes->AtualizaBonificadoPorBrindes();
-            m_brindes->CarregaTempTroca();
+            m_pedido.EntraBrindes();
+            m_pedido.EntraTrocas();
         });
         // The saved order is gone: the list's totals leave it out.
         CalculaTotaisPedidos();
-        QApplication::restoreOverrideCursor();
-        ocupado = false;
+        ocupado.reset();
         Mensagem(QString::fromUtf8(EdicaoPedido::kMsgEditado));
     });
 }
@@ -57,15 +50,8 @@ void TFormPedido::EditaPedido(qint64 id, const QString& status)
 void TFormPedido::ExcluiPedido(qint64 id, const QString& status)
 {
     acao([this, id, status] {
-        bool ocupado = false;
-        const auto restaura = qScopeGuard([&] {
-            if (ocupado)
-                QApplication::restoreOverrideCursor();
-        });
-        const bool excluido = edicao().Exclui(id, status, [&] {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            ocupado = true;
-        });
+        std::optional<CursorOcupado> ocupado;
+        const bool excluido = edicao().Exclui(id, status, [&] { ocupado.emplace(); });
         if (excluido)
             CalculaTotaisPedidos();
     });
@@ -76,8 +62,7 @@ void TFormPedido::DuplicaPedido(qint64 id, [[maybe_unused]] const QString& statu
     // Any order may be duplicated: the copy is saved ("G") whatever the original's status.
     acao([this, id] {
         {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            const auto restaura = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+            const CursorOcupado ocupado;
             edicao().DuplicaPedido(id);
         }
         CalculaTotaisPedidos();

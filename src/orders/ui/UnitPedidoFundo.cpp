@@ -53,15 +53,9 @@ void TFormPedido::recebeItens(const ItensFundo& r)
         return;
     // Only the sums change: boxes being typed in (the discount, the item) keep their text.
     MostraSoma(m_e, r.soma);
-    auto& p = *m_pagItens->ui;
-    const std::pair<QLineEdit*, const QString*> somas[] = {
-        {p.EdValorProdutos, &m_e.EdValorProdutos}, {p.EdVerba, &m_e.EdVerba},
-        {p.DBComissao, &m_e.DBComissao},           {p.EdPromotor, &m_e.EdPromotor},
-        {p.EdJuros, &m_e.EdJuros},                 {p.EdDescontoBoleto, &m_e.EdDescontoBoleto},
-        {p.EdImpostos, &m_e.EdImpostos},           {p.EdTotalST, &m_e.EdTotalST},
-        {p.EdTotalIPI, &m_e.EdTotalIPI},           {p.EdValorTotal, &m_e.EdValorTotal}};
-    for (const auto& [caixa, texto] : somas)
-        caixa->setText(*texto);
+    for (const CaixaTotal& c : CaixasTotais())
+        if (c.soma)
+            m_pagItens->findChild<QLineEdit*>(QString::fromLatin1(c.nome))->setText(m_e.*c.texto);
     BloqueiaCabecalho();
     update();
 }

@@ -2,22 +2,23 @@
 #include "UnitPedido.h"
 
 #include "Formato.h"
+#include "JanelaPorQuePreco.h"
 #include "Messages.h"
 #include "PaginasPedido.h"
 #include "SelecaoPorChave.h"
 #include "SilentAbort.h"
 #include "ui_PaginaBrindesPedido.h"
-#include "ui_PaginaDadosPedido.h"
 #include "ui_PaginaItensPedido.h"
 #include "ui_PaginaTrocasPedido.h"
 #include "ui_UnitPedido.h"
-#include "UnitPorQuePreco.h"
+#include "UGeralUi.h"
 
-#include <QApplication>
 #include <QHeaderView>
-#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 const QStringList kColunas{"BONIFICADO", "CODIGO",        "PRODUTO",  "UN",       "QUANTIDADE",    "VALOR",
@@ -61,6 +62,9 @@ void TFormPedido::ligaItens()
         for (int i = 0; i < kColunas.size(); ++i)
             if (const int f = ds.FieldIndex(kColunas[i]); f >= 0)
                 h->moveSection(h->visualIndex(f), i);
+        // The header is locked while items exist, whoever changed them.
+        if (ds.Active())
+            BloqueiaCabecalho();
     });
     for (QWidget* w : {static_cast<QWidget*>(p.EdCodigoProduto), static_cast<QWidget*>(p.EdQuantidade),
                        static_cast<QWidget*>(p.EdValor), static_cast<QWidget*>(p.DbGrid2)})
@@ -101,53 +105,38 @@ void TFormPedido::gravaPedido()
     lerItem();
     preparaContexto();
     QPushButton* botao = m_pagItens->ui->btnGravarPedido;
-    bool ocupado = false;
+    std::optional<CursorOcupado> ocupado;
     // Every stop gives the button and the cursor back.
-    const auto restaura = qScopeGuard([&] {
-        botao->setEnabled(true);
-        if (ocupado)
-            QApplication::restoreOverrideCursor();
-    });
-    const bool gravado = m_gravacao->Grava([&] {
+    const auto restaura = qScopeGuard([&] { botao->setEnabled(true); });
+    const Desfecho d = m_pedido.Grava([&] {
         botao->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        ocupado = true;
+        ocupado.emplace();
     });
-    if (gravado) {
+    if (d.feito) {
         m_e.foco.clear();
         mostraCabecalho();
         BloqueiaCabecalho();
         mostraDados();
     }
     mostraItem();
-    aplicaFoco();
+    mostra(d);
 }
 
 void TFormPedido::recalculaTotais(bool completo)
 {
     lerItem();
     preparaContexto();
-    if (completo)
-        m_totais->AtualizaTotais();
-    else
-        m_totais->RecalculaPedido();
+    mostra(m_pedido.RecalculaTotais(completo));
     mostraTotais();
 }
 
 void TFormPedido::mostraTotais()
 {
-    auto& p = *m_pagItens->ui;
-    const std::pair<QLineEdit*, const QString*> caixas[] = {
-        {p.EdValorProdutos, &m_e.EdValorProdutos}, {p.EdDesconto, &m_e.EdDesconto},
-        {p.EdVerba, &m_e.EdVerba},                 {p.DBComissao, &m_e.DBComissao},
-        {p.EdPromotor, &m_e.EdPromotor},           {p.EdJuros, &m_e.EdJuros},
-        {p.EdDescontoBoleto, &m_e.EdDescontoBoleto}, {p.EdImpostos, &m_e.EdImpostos},
-        {p.EdTotalST, &m_e.EdTotalST},             {p.EdTotalIPI, &m_e.EdTotalIPI},
-        {p.EdValorTotal, &m_e.EdValorTotal},       {p.EdPeso, &m_e.EdPeso},
-        {p.EdVolume, &m_e.EdVolume},               {p.EdValorFreteFob, &m_e.EdValorFreteFob},
-        {p.EdPercFreteFob, &m_e.EdPercFreteFob}};
-    for (const auto& [caixa, texto] : caixas)
-        caixa->setText(texto->isEmpty() ? QStringLiteral("0,00") : *texto);
+    for (const CaixaTotal& c : CaixasTotais()) {
+        const QString& texto = m_e.*c.texto;
+        QLineEdit* caixa = m_pagItens->findChild<QLineEdit*>(QString::fromLatin1(c.nome));
+        caixa->setText(texto.isEmpty() ? QStringLiteral("0,00") : texto);
+    }
 }
 
 bool TFormPedido::eventFilterItens(QObject* watched, QKeyEvent* k)
@@ -181,34 +170,17 @@ bool TFormPedido::eventFilterItens(QObject* watched, QKeyEvent* k)
 
 void TFormPedido::preparaContexto()
 {
-    const qint64 cliente = m_e.cliente();
-    if (m_contexto && m_contexto->tabela() == m_e.CodigoTabela && m_contexto->cliente() == cliente)
+    if (!m_pedido.prepara())
         return;
-    m_gravacao.reset();
-    m_brindes.reset();
-    m_entrada.reset();
-    m_totais.reset();
-    m_preco.reset();
-    m_contexto = std::make_unique<ContextoCarregado>(m_db, m_e.CodigoTabela, cliente);
-    m_preco = std::make_unique<PrecoItem>(m_e, m_s, *m_contexto);
-    m_entrada = std::make_unique<EntradaItem>(m_e, m_s, *m_preco, m_itens, m_db);
-    m_entrada->BloqueiaCabecalho = [this] { BloqueiaCabecalho(); };
-    m_entrada->MostraDados = [this] { mostraDados(); };
-    m_totais = std::make_unique<TotaisPedido>(m_e, m_s, *m_preco, m_itens, m_db);
-    m_entrada->Totais = m_totais.get();
-    m_gravacao = std::make_unique<GravacaoPedido>(m_e, m_s, m_cabecalho, m_itens, *m_totais, m_db);
-    m_brindes = std::make_unique<BrindesTrocas>(m_e, m_s, *m_preco, m_db);
-    m_fonteBrindes.setDataSet(&m_brindes->brindes());
-    m_fonteTrocas.setDataSet(&m_brindes->trocas());
+    m_fonteBrindes.setDataSet(&m_pedido.brindesTrocas().brindes());
+    m_fonteTrocas.setDataSet(&m_pedido.brindesTrocas().trocas());
 }
 
 void TFormPedido::entraItens()
 {
     atualizaItensFundo();
-    m_e.Lttd = QStringLiteral("Produto");
     preparaContexto();
-    m_e.PorcClienteAcrescimoTabela = m_contexto->porcAcrescimo(m_e.cliente());
-    m_e.UltimoValorDigitado = 0;
+    m_pedido.EntraItens();
     mostraItem();
     m_pagItens->ui->EdCodigoProduto->setFocus();
     entraCodigoProduto();
@@ -217,35 +189,24 @@ void TFormPedido::entraItens()
 void TFormPedido::entraCodigoProduto()
 {
     lerItem();
-    m_e.Lttd = QStringLiteral("Produto");
+    const Desfecho d = m_pedido.EntraCodigoProduto();
     m_pagItens->ui->Lttd->setText(m_e.Lttd);
-    if (!m_e.RbMatriz) {
-        Mensagem(QStringLiteral("Filial não foi selecionada, verifique!"));
+    // A warning may show the header and go on; only a refusal takes the focus.
+    if (d.pagina == PaginaPedido::Dados)
         mostraDados();
-    }
-    if (m_e.DbTabeladePrecos == 0) {
-        mostraDados();
-        m_dados->ui->DbTabeladePrecos->setFocus();
-        Mensagem(QString::fromUtf8("Selecione a Tabela de Preço"));
-        return;
-    }
-    if (!m_e.RetValidaPedidosFreteContaCliente &&
-        !m_cabecalho.ValidaPedidosFreteContaCliente(m_e.cliente(), m_e.CBFreteContaCliente ? 1 : 0)) {
+    if (!d.feito)
         aplicaFoco();
-        return;
-    }
 }
 
 void TFormPedido::entraQuantidade()
 {
     lerItem();
-    const qint64 codigo = m_e.produto();
     if (m_e.EdCodigoProduto.trimmed().isEmpty())
         return;
     preparaContexto();
     bool carregado = false;
     try {
-        carregado = m_preco->CarregaProduto(codigo, false);
+        carregado = m_pedido.CarregaProduto().feito;
     } catch (const SilentAbort&) {
         mostraItem();
         throw;
@@ -268,12 +229,12 @@ void TFormPedido::saiQuantidade()
 {
     lerItem();
     preparaContexto();
-    const bool ok = m_entrada->ValidaQuantidade();
+    const bool ok = m_pedido.SaiQuantidade().feito;
     auto& p = *m_pagItens->ui;
-    const QSqlRecord h = m_entrada->historico();
+    const QSqlRecord h = m_pedido.entrada().historico();
     p.QUANT->setText(h.isEmpty() ? QString() : FloatToStr(h.value("QUANT").toDouble()));
-    p.UNIT->setText(h.isEmpty() ? QString() : FormatFloat(QStringLiteral("0.00"), h.value("UNIT").toDouble()));
-    p.PORCOM->setText(h.isEmpty() ? QString() : FormatFloat(QStringLiteral("0.00"), h.value("PORCOM").toDouble()));
+    p.UNIT->setText(h.isEmpty() ? QString() : FormatFloat(kMascaraDuasCasas, h.value("UNIT").toDouble()));
+    p.PORCOM->setText(h.isEmpty() ? QString() : FormatFloat(kMascaraDuasCasas, h.value("PORCOM").toDouble()));
     p.GbHistorico->show();
     if (!ok)
         aplicaFoco();
@@ -284,43 +245,45 @@ void TFormPedido::entraPorc()
 {
     lerItem();
     preparaContexto();
-    m_entrada->EntraEdPorc();
+    const Desfecho d = m_pedido.EntraPorc();
     mostraItem();
-    aplicaFoco();
+    mostra(d);
 }
 
 void TFormPedido::mudaNivel(int nivel)
 {
     lerItem();
     preparaContexto();
-    m_preco->MudaNivel(nivel);
+    m_pedido.MudaNivel(nivel);
     mostraItem();
 }
 
 void TFormPedido::porQuePreco(bool daGrade)
 {
-    if (!m_preco)
+    if (m_e.CodigoTabela == 0)
         return;
+    preparaContexto();
+    PrecoItem& preco = m_pedido.preco();
     ExplicacaoPreco x;
     if (daGrade) {
         const int registro = m_pagItens->ui->DbGrid2->currentIndex().row();
         if (registro < 0 || registro >= m_itens.itens().RecordCount())
             return;
-        x = ExplicaPreco(m_contexto->lookups(), ParametrosItemTemp(*m_preco, m_itens.itens(), registro),
+        x = ExplicaPreco(m_pedido.contexto().lookups(), ParametrosItemTemp(preco, m_itens.itens(), registro),
                          m_itens.itens().Value(registro, QStringLiteral("VLSubTributaria")).toDouble());
     } else {
         // The product being typed, at the price and quantity in the boxes.
         lerItem();
-        CalculaPrecoVendaParams p = m_preco->ultimosParametros();
+        CalculaPrecoVendaParams p = preco.ultimosParametros();
         p.ValorLiquidoDigitado = NumeroCaixa(m_e.EdValor);
         p.Quantidade = NumeroCaixa(m_e.EdQuantidade);
-        p.ValorST = m_preco->RetMvaProduto(m_e.produto(), m_e.EdEstado) > 0
-                        ? m_preco->RetValorStItem(m_e.EstadoOrigem, m_e.EdEstado, m_e.cliente(), m_e.produto(),
+        p.ValorST = preco.RetMvaProduto(m_e.produto(), m_e.EdEstado) > 0
+                        ? preco.RetValorStItem(m_e.EstadoOrigem, m_e.EdEstado, m_e.cliente(), m_e.produto(),
                                                   p.Quantidade * p.ValorLiquidoDigitado)
                         : 0;
-        x = ExplicaPreco(m_contexto->lookups(), p, p.ValorST);
+        x = ExplicaPreco(m_pedido.contexto().lookups(), p, p.ValorST);
     }
-    TFormPorQuePreco(x, this).exec();
+    JanelaPorQuePreco(x, this).exec();
 }
 
 TAlvoConsultaProduto TFormPedido::alvoConsultaProduto(const QString& origem)
@@ -356,10 +319,8 @@ void TFormPedido::excluiItem(bool teclaDelete)
     if (registro < 0 || registro >= m_itens.itens().RecordCount())
         return;
     const qint64 id = m_itens.itens().Value(registro, QStringLiteral("id")).toLongLong();
-    if (!m_entrada->ExcluiItem(id))
+    if (!m_pedido.ExcluiItem(id, teclaDelete).feito)
         return;
-    if (teclaDelete)
-        m_entrada->RecalculaPedido();
     mostraTotais();
     const int ultimo = m_itens.itens().RecordCount() - 1;
     if (ultimo >= 0)
@@ -370,7 +331,7 @@ void TFormPedido::marcaItem()
 {
     preparaContexto();
     const int registro = m_pagItens->ui->DbGrid2->currentIndex().row();
-    if (registro < 0 || !m_entrada->MarcaItemBonificado(registro))
+    if (!m_pedido.MarcaItem(registro).feito)
         return;
     m_pagItens->ui->DbGrid2->selectRow(m_itens.itens().RecNo());
 }

@@ -21,11 +21,11 @@ void TFormPedido::ligaLista()
     l.DBGridPedidos->setModel(&m_fonteLista);
     l.btnIsentarCalculoVerba->hide();
     m_transmissao.Atualiza = [this] { CalculaTotaisPedidos(); };
-    m_transmissao.Ocupado = [](bool ocupado) {
+    m_transmissao.Ocupado = [this](bool ocupado) {
         if (ocupado)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_cursorTransmissao.emplace();
         else
-            QApplication::restoreOverrideCursor();
+            m_cursorTransmissao.reset();
     };
     connect(l.btnTotais, &QPushButton::clicked, this, [this] { acao([this] { totaisDaLista(); }); });
     connect(l.BitBtn7, &QPushButton::clicked, this, [this] {

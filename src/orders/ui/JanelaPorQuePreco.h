@@ -7,10 +7,10 @@
 class QTableWidget;
 
 // "Por que este preço?": the parts of an item's price and allowance, read only.
-class TFormPorQuePreco : public QDialog {
+class JanelaPorQuePreco : public QDialog {
     Q_OBJECT
 public:
-    TFormPorQuePreco(const ExplicacaoPreco& explicacao, QWidget* parent = nullptr);
+    JanelaPorQuePreco(const ExplicacaoPreco& explicacao, QWidget* parent = nullptr);
 
 private:
     QTableWidget* m_grade;

@@ -1,11 +1,11 @@
-#include "UnitPorQuePreco.h"
+#include "JanelaPorQuePreco.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TFormPorQuePreco::TFormPorQuePreco(const ExplicacaoPreco& explicacao, QWidget* parent) : QDialog(parent)
+JanelaPorQuePreco::JanelaPorQuePreco(const ExplicacaoPreco& explicacao, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPorQuePreco"));
     setWindowTitle(QString::fromUtf8("Por que este preço?"));
