@@ -4,12 +4,9 @@
 #include "AtualizacaoFundo.h"
 #include "LatencyProxy.h"
 #include "MessageRecorder.h"
-#include "PedidoFixture.h"
+#include "PedidoTelaFixture.h"
 #include "PulsoDoLaco.h"
 #include "QtPrinters.h"
-#include "Teclado.h"
-#include "UnitPedido.h"
-#include "Unit_NDBLookupComboBox.h"
 #include "WidgetTestSupport.h"
 
 #include <QComboBox>
@@ -72,12 +69,11 @@ struct Espera {
     }
 };
 
-class EsperaPedidoTelaTest : public PedidoFixture {
+class EsperaPedidoTelaTest : public PedidoTelaFixture {
 protected:
     void SetUp() override
     {
-        PedidoFixture::SetUp();
-        teclado.instala();
+        PedidoTelaFixture::SetUp();
         conectaPeloProxy(viaProxy, proxy.port());
     }
     void TearDown() override
@@ -87,45 +83,17 @@ protected:
         if (tela)
             tela->hide();
         tela.reset();
-        qApp->removeEventFilter(&teclado);
         db.execute(QStringLiteral("delete from pedido where id_representante = 7"));
-        PedidoFixture::TearDown();
+        PedidoTelaFixture::TearDown();
     }
-    void abreTela()
-    {
-        tela = std::make_unique<TFormPedido>(viaProxy, sessao);
-        tela->resize(1000, 760);
-        tela->show();
-        tela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
-    }
-    template <class T = QLineEdit>
-    T* w(const char* nome)
-    {
-        return acha<T>(tela.get(), nome);
-    }
-    QString focado() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-    void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-    void digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
-    int linhas() { return w<QTableView>("DbGrid2")->model()->rowCount(); }
+    void abreTela() { PedidoTelaFixture::abreTela(viaProxy); }
     // Customer 1001, term "30 DIAS" by boleto, then product 503 x 3 on the items page.
     void digitaPedido()
     {
-        w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
-        digita(QStringLiteral("1001"));
-        tecla(Qt::Key_Tab);
-        w<QComboBox>("DbPrazo")->hidePopup();
-        w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
-        w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
+        cabecalho();
         w<QTabWidget>("PageControl2")->setCurrentWidget(w<QWidget>("TsItens"));
         ASSERT_EQ(focado(), QStringLiteral("EdCodigoProduto")) << recorder.texts().join('|').toStdString();
-        digita(QStringLiteral("503"));
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(focado(), QStringLiteral("EdQuantidade"));
-        w("EdQuantidade")->clear();
-        digita(QStringLiteral("3"));
-        tecla(Qt::Key_Return);
-        tecla(Qt::Key_Return);
+        item(QStringLiteral("503"), QStringLiteral("3"));
         ASSERT_EQ(linhas(), 1);
     }
     int conta(const QString& sql) { return db.scalar(sql).toInt(); }
@@ -139,8 +107,6 @@ protected:
 
     LatencyProxy proxy{s_db->profile().host, quint16(s_db->profile().port), 0};
     Database viaProxy{QStringLiteral("espera-pedido")};
-    TTeclado teclado;
-    std::unique_ptr<TFormPedido> tela;
     MessageRecorder recorder;
     Espera espera;
 };

@@ -1,13 +1,10 @@
 // The order screen driven by keyboard and mouse as a representative types an order.
-#include "PedidoFixture.h"
+#include "PedidoTelaFixture.h"
 
 #include "MessageRecorder.h"
 #include "QtPrinters.h"
 #include "Formato.h"
-#include "Teclado.h"
 #include "WidgetTestSupport.h"
-#include "UnitPedido.h"
-#include "Unit_NDBLookupComboBox.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -24,64 +21,21 @@
 #include <QTest>
 
 namespace {
-class PedidoTelaTest : public PedidoFixture {
+class PedidoTelaTest : public PedidoTelaFixture {
 protected:
     void SetUp() override
     {
-        PedidoFixture::SetUp();
-        teclado.instala();
-        tela = std::make_unique<TFormPedido>(db, sessao);
-        tela->resize(1000, 760);
-        tela->show();
-        tela->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(tela.get()));
+        PedidoTelaFixture::SetUp();
+        abreTela(db);
         tester = std::make_unique<QAbstractItemModelTester>(w<QTableView>("DbGrid2")->model(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
     }
     void TearDown() override
     {
         tester.reset();
-        tela->hide();
-        tela.reset();
-        qApp->removeEventFilter(&teclado);
-        PedidoFixture::TearDown();
-    }
-    template <class T = QLineEdit>
-    T* w(const char* nome)
-    {
-        return acha<T>(tela.get(), nome);
-    }
-    QString focado() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-    void tecla(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
-    void digita(const QString& texto) { QTest::keyClicks(QApplication::focusWidget(), texto); }
-    int linhas() { return w<QTableView>("DbGrid2")->model()->rowCount(); }
-    // Customer 1001 on the header, term "30 DIAS" paid by boleto.
-    void cabecalho()
-    {
-        w<QTabWidget>("PageControl1")->setCurrentWidget(w<QWidget>("TabSheet2"));
-        digita(QStringLiteral("1001"));
-        tecla(Qt::Key_Tab);
-        w<QComboBox>("DbPrazo")->hidePopup();
-        w<TNDBLookupComboBox>("DbPrazo")->setKeyValue(2);
-        w<QComboBox>("CbFormaPagamento")->setCurrentText(QStringLiteral("Boleto"));
-    }
-    // Product code, Enter, quantity, Enter, Enter.
-    void item(const QString& codigo, const QString& quantidade)
-    {
-        ASSERT_EQ(focado(), QStringLiteral("EdCodigoProduto"));
-        w("EdCodigoProduto")->clear();
-        digita(codigo);
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(focado(), QStringLiteral("EdQuantidade"));
-        w("EdQuantidade")->clear();
-        digita(quantidade);
-        tecla(Qt::Key_Return);
-        ASSERT_EQ(focado(), QStringLiteral("EdValor"));
-        tecla(Qt::Key_Return);
+        PedidoTelaFixture::TearDown();
     }
 
-    TTeclado teclado;
-    std::unique_ptr<TFormPedido> tela;
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
 }  // namespace
