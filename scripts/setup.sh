@@ -8,7 +8,7 @@ PACKAGES=(
     libxlsxwriter-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     mariadb-server mariadb-client
-    xvfb xauth poppler-utils unzip fonts-dejavu-core openssl qt6-translations-l10n
+    xvfb xauth poppler-utils unzip fonts-dejavu-core openssl qt6-translations-l10n python3
 )
 
 missing=()
