@@ -37,6 +37,18 @@ BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoIt
 {
 }
 
+BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db)
+    : BrindesTrocas(estado, sessao, preco, db, TabelasNoServidor(db, sessao.codigoRep))
+{
+}
+
+BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
+                             std::unique_ptr<TabelasTrabalho> proprias)
+    : m_e(estado), m_s(sessao), m_preco(preco), m_db(db), m_calculo(preco.contexto().lookups()),
+      m_proprias(std::move(proprias)), m_tabelas(*m_proprias)
+{
+}
+
 const QStringList& BrindesTrocas::motivosTroca()
 {
     static const QStringList motivos{QStringLiteral("1 - Vencido em Bom Estado"), QStringLiteral("2 - Avariado"),

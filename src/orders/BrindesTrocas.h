@@ -17,6 +17,8 @@ class BrindesTrocas {
 public:
     BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
                   TabelasTrabalho& tabelas);
+    // On the representative's server tables, kept here.
+    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db);
 
     DataSet& brindes() { return m_tabelas.brindes(); }
     DataSet& trocas() { return m_tabelas.trocas(); }
@@ -45,6 +47,8 @@ public:
         "Brinde já digitado, impossivel gravar novamente, você pode excluir para gravar novamente!";
 
 private:
+    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
+                  std::unique_ptr<TabelasTrabalho> proprias);
     bool InsereBrinde();
     void LimpaCamposBrinde();
 
@@ -53,5 +57,6 @@ private:
     PrecoItem& m_preco;
     Database& m_db;
     TPrecoVenda m_calculo;
+    std::unique_ptr<TabelasTrabalho> m_proprias;
     TabelasTrabalho& m_tabelas;
 };
