@@ -8,16 +8,6 @@
 
 
 namespace {
-const QString kSqlBrindes = QStringLiteral("select * from temp_brinde where id_rep = :i order by id");
-const QString kSqlInsereBrinde = QStringLiteral(
-    "insert into temp_brinde (id_rep, codigo_produto, produto, quantidade, valor, UsaTTD) "
-    "values (:rep, :codigo, :produto, :quantidade, :valor, 0)");
-const QString kSqlExcluiBrinde = QStringLiteral("delete from temp_brinde where id = :i");
-const QString kSqlTrocas = QStringLiteral("select * from temp_troca where id_representante = :i");
-const QString kSqlInsereTroca = QStringLiteral(
-    "insert into temp_troca (codigo, produto, motivo, quantidade, id_representante) "
-    "values (:codigo, :produto, :motivo, :quantidade, :rep)");
-const QString kSqlExcluiTroca = QStringLiteral("delete from temp_troca where id = :i");
 const QString kMsgQuantidade = QString::fromUtf8("Quantidade inválida, verifique!");
 
 // A whole number as typed; false for anything else ("1,5" included).
@@ -42,16 +32,21 @@ TVerificacao ValidaFamiliaBrinde(const QString& familia)
 }
 
 BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
-                             bool emMemoria)
-    : m_e(estado), m_s(sessao), m_preco(preco), m_db(db), m_calculo(preco.contexto().lookups()), m_emMemoria(emMemoria)
+                             TabelasTrabalho& tabelas)
+    : m_e(estado), m_s(sessao), m_preco(preco), m_db(db), m_calculo(preco.contexto().lookups()), m_tabelas(tabelas)
 {
-    m_brindes.Connection = &db;
-    m_brindes.SetText(kSqlBrindes);
-    // the price as the gift price box shows it
-    m_brindes.SetDisplayFormat(QStringLiteral("valor"), kMascaraDuasCasas);
-    m_trocas.Connection = &db;
-    m_trocas.SetText(kSqlTrocas);
-    m_trocas.SetDisplayLabel(QStringLiteral("codigo"), QString::fromUtf8("Código"));
+}
+
+BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db)
+    : BrindesTrocas(estado, sessao, preco, db, TabelasNoServidor(db, sessao.codigoRep))
+{
+}
+
+BrindesTrocas::BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
+                             std::unique_ptr<TabelasTrabalho> proprias)
+    : m_e(estado), m_s(sessao), m_preco(preco), m_db(db), m_calculo(preco.contexto().lookups()),
+      m_proprias(std::move(proprias)), m_tabelas(*m_proprias)
+{
 }
 
 const QStringList& BrindesTrocas::motivosTroca()
@@ -63,33 +58,11 @@ const QStringList& BrindesTrocas::motivosTroca()
 
 void BrindesTrocas::AtualizaBonificadoPorBrindes()
 {
-    if (m_emMemoria) {
-        if (!m_memBrindes.prontas())
-            m_memBrindes.colunas(m_db, QStringLiteral("temp_brinde"));
-        m_memBrindes.reabre();
-        m_e.cbBonificadoHabilitado = m_memBrindes.linhas() == 0;
-        return;
-    }
-    for (int tentativa = 0; tentativa < 2; ++tentativa) {
-        try {
-            m_brindes.Abre(m_db, kSqlBrindes, {{"i", m_s.codigoRep}});
-            m_e.cbBonificadoHabilitado = m_brindes.RecordCount() == 0;
-            return;
-        } catch (const DbError& e) {
-            if (tentativa == 1)
-                throw;
-        }
-    }
+    m_tabelas.abreBrindes();
+    m_e.cbBonificadoHabilitado = brindes().RecordCount() == 0;
 }
 
-void BrindesTrocas::CarregaTempTroca()
-{
-    if (!m_emMemoria)
-        return m_trocas.Abre(m_db, kSqlTrocas, {{"i", m_s.codigoRep}});
-    if (!m_memTrocas.prontas())
-        m_memTrocas.colunas(m_db, QStringLiteral("temp_troca"));
-    m_memTrocas.reabre();
-}
+void BrindesTrocas::CarregaTempTroca() { m_tabelas.abreTrocas(); }
 
 bool BrindesTrocas::CarregaBrinde()
 {
@@ -186,18 +159,7 @@ bool BrindesTrocas::InsereBrinde()
                           {"produto", m_e.EdBrindeProduto},
                           {"quantidade", quantidade},
                           {"valor", NumeroCaixa(m_e.EdBrindeValor)}};
-        if (m_emMemoria) {
-            if (!m_memBrindes.prontas())
-                m_memBrindes.colunas(m_db, QStringLiteral("temp_brinde"));
-            m_memBrindes.insere({{"id_rep", p["rep"]},
-                                 {"codigo_produto", p["codigo"]},
-                                 {"produto", p["produto"]},
-                                 {"quantidade", p["quantidade"]},
-                                 {"valor", p["valor"]},
-                                 {"UsaTTD", 0}});
-        } else {
-            m_db.execute(kSqlInsereBrinde, p);
-        }
+        m_tabelas.insereBrinde(p);
         m_e.foco = QStringLiteral("EdBrindeCodigo");
         return true;
     } catch (const DbError& e) {
@@ -218,10 +180,7 @@ bool BrindesTrocas::ExcluiBrindeDigitado(qint64 id)
 {
     if (!Confirma(QStringLiteral("Deseja excluir este brinde?")))
         return false;
-    if (m_emMemoria)
-        m_memBrindes.exclui(id);
-    else
-        m_db.execute(kSqlExcluiBrinde, {{"i", id}});
+    m_tabelas.excluiBrinde(id);
     AtualizaBonificadoPorBrindes();
     return true;
 }
@@ -275,17 +234,7 @@ bool BrindesTrocas::InsereTroca()
                           {"motivo", m_e.CbTrocaMotivo + 1},
                           {"quantidade", quantidade},
                           {"rep", m_s.codigoRep}};
-        if (m_emMemoria) {
-            if (!m_memTrocas.prontas())
-                m_memTrocas.colunas(m_db, QStringLiteral("temp_troca"));
-            m_memTrocas.insere({{"codigo", p["codigo"]},
-                                {"produto", p["produto"]},
-                                {"motivo", p["motivo"]},
-                                {"quantidade", p["quantidade"]},
-                                {"id_representante", p["rep"]}});
-        } else {
-            m_db.execute(kSqlInsereTroca, p);
-        }
+        m_tabelas.insereTroca(p);
         m_e.EdTrocaCodigo.clear();
         m_e.EdTrocaProduto.clear();
         m_e.EdTrocaQuantidade.clear();
@@ -303,10 +252,7 @@ bool BrindesTrocas::ExcluiTroca(qint64 id)
     if (!Confirma(QStringLiteral("Deseja excluir este iten?"), MsgDefault::No))
         return false;
     try {
-        if (m_emMemoria)
-            m_memTrocas.exclui(id);
-        else
-            m_db.execute(kSqlExcluiTroca, {{"i", id}});
+        m_tabelas.excluiTroca(id);
         CarregaTempTroca();
         return true;
     } catch (const DbError& e) {

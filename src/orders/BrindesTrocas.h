@@ -11,14 +11,17 @@ struct Sessao;
 TVerificacao ValidaFamiliaBrinde(const QString& familia);
 
 // Gifts and product exchanges of the order being typed, on the representative's working
-// tables (or, `emMemoria`, on rows that never reach the database). The gift's product and
+// tables (server or memory, as the order chose them). The gift's product and
 // price come from the order's loaded context.
 class BrindesTrocas {
 public:
-    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db, bool emMemoria = false);
+    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
+                  TabelasTrabalho& tabelas);
+    // On the representative's server tables, kept here.
+    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db);
 
-    DataSet& brindes() { return m_emMemoria ? m_memBrindes.dados() : static_cast<DataSet&>(m_brindes); }
-    DataSet& trocas() { return m_emMemoria ? m_memTrocas.dados() : static_cast<DataSet&>(m_trocas); }
+    DataSet& brindes() { return m_tabelas.brindes(); }
+    DataSet& trocas() { return m_tabelas.trocas(); }
 
     // Reopens the working gifts; a bonus order is offered only without them.
     void AtualizaBonificadoPorBrindes();
@@ -44,6 +47,8 @@ public:
         "Brinde já digitado, impossivel gravar novamente, você pode excluir para gravar novamente!";
 
 private:
+    BrindesTrocas(EstadoPedido& estado, const Sessao& sessao, PrecoItem& preco, Database& db,
+                  std::unique_ptr<TabelasTrabalho> proprias);
     bool InsereBrinde();
     void LimpaCamposBrinde();
 
@@ -52,9 +57,6 @@ private:
     PrecoItem& m_preco;
     Database& m_db;
     TPrecoVenda m_calculo;
-    Query m_brindes;
-    Query m_trocas;
-    bool m_emMemoria;
-    LinhasMemoria m_memBrindes;
-    LinhasMemoria m_memTrocas;
+    std::unique_ptr<TabelasTrabalho> m_proprias;
+    TabelasTrabalho& m_tabelas;
 };

@@ -47,19 +47,27 @@ GravacaoPedido::GravacaoPedido(EstadoPedido& estado, const Sessao& sessao, Cabec
 {
 }
 
+bool GravacaoPedido::TransportadoraEscolhida()
+{
+    if (!m_e.CBFreteContaCliente || m_e.DBLTransportadora > 0)
+        return true;
+    Mensagem(QStringLiteral("Pedido com frete por conta do cliente sem transportadora selecionada.\r\n "
+                            "Selecione a transportadora para gravar o pedido"));
+    m_cab.CarregaTransportadoras();
+    return false;
+}
+
 bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
 {
-    const bool memoria = m_itens.emMemoria();
+    const bool escreve = m_itens.tabelas().escreve();
+    // The checks that only guard the write itself: a run that writes nothing passes them all.
+    const auto antesDeGravar = [escreve](const auto& confere) { return !escreve || confere(); };
     try {
-        if (!memoria && !passa(ValidaPedidoMinimo(m_e, m_s, NumeroCaixa(m_e.EdValorTotal)), m_e))
+        if (!antesDeGravar([&] { return passa(ValidaPedidoMinimo(m_e, m_s, NumeroCaixa(m_e.EdValorTotal)), m_e); }))
             return false;
-        if (!memoria && m_e.CBFreteContaCliente && m_e.DBLTransportadora <= 0) {
-            Mensagem(QStringLiteral("Pedido com frete por conta do cliente sem transportadora selecionada.\r\n "
-                                    "Selecione a transportadora para gravar o pedido"));
-            m_cab.CarregaTransportadoras();
+        if (!antesDeGravar([&] { return TransportadoraEscolhida(); }))
             return false;
-        }
-        if (!memoria && !m_cab.ValidaFormaPagamento())
+        if (!antesDeGravar([&] { return m_cab.ValidaFormaPagamento(); }))
             return false;
         if (m_e.CliZFM)
             m_e.EdDesconto = QStringLiteral("0");
@@ -67,7 +75,7 @@ bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
         if (!passa(ValidaDesconto(m_e), m_e))
             return false;
         m_totais.CalPesoVolume();
-        if (!memoria && !Confirma(QStringLiteral("Deseja Gravar Pedido?")))
+        if (!antesDeGravar([] { return Confirma(QStringLiteral("Deseja Gravar Pedido?")); }))
             return false;
         if (ocupado)
             ocupado();
@@ -79,7 +87,7 @@ bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
             Mensagem(QString::fromUtf8(kMsgSemItens));
             return false;
         }
-        if (!memoria && !m_cab.ValidaParcelasPagamento(m_e.DbPrazo, produtos))
+        if (!antesDeGravar([&] { return m_cab.ValidaParcelasPagamento(m_e.DbPrazo, produtos); }))
             return false;
         if (!m_e.cbBonificado) {
             const QString aviso = ValidaEntregaDireta(m_e, produtos - NumeroCaixa(m_e.EdDesconto));
@@ -88,7 +96,7 @@ bool GravacaoPedido::Grava(const std::function<void()>& ocupado)
         }
         m_totais.RecalculaVerbaItens();
         m_totais.CalculaFreteFob();
-        if (memoria) {
+        if (!escreve) {
             GravaPedidoEmMemoria();
             return true;
         }

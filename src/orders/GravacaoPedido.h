@@ -52,6 +52,8 @@ private:
     // The header's values as grava_Cab_pedido binds them (the totals summed again first).
     SqlParams ValoresCabecalho();
     void GravaPedidoEmMemoria();
+    // Freight on the customer needs a carrier; false (shown, carriers reloaded) without one.
+    bool TransportadoraEscolhida();
     qint64 grava_Cab_pedido();
     void Grava_itens_pedido(qint64 id);
     void GravaTroca(qint64 id);

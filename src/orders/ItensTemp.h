@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSet.h"
+#include "TabelasTrabalho.h"
 
 #include <QList>
 #include <QPair>
@@ -43,45 +44,20 @@ struct ItemTemp {
     int UsaTTD = 0;
 };
 
-// A working table's rows held in memory only, for a run that writes nothing: the columns
-// (names and types) are read once from the table itself, the ids are given here, and every
-// column not given holds 0 or an empty text, as the table's defaults do.
-class LinhasMemoria {
-public:
-    // `tabela` is one of the program's own table names, never outside input.
-    void colunas(Database& db, const QString& tabela);
-    bool prontas() const { return !m_dados.Definition.isEmpty(); }
-    DataSet& dados() { return m_dados; }
-    const DataSet& dados() const { return m_dados; }
-    int linhas() const { return int(m_dados.Records.size()); }
-    QVariant valor(int linha, const QString& coluna) const;
-    // Returns the new row's id; keys name columns, ignoring case.
-    qint64 insere(const QVariantMap& valores);
-    void altera(qint64 id, const QVariantMap& valores);
-    void exclui(qint64 id);
-    void limpa();
-    // The dataset shows the rows as they are now.
-    void reabre();
-
-private:
-    int coluna(const QString& nome) const;
-    int linhaDoId(qint64 id) const;
-    MemDataSet m_dados;
-    qint64 m_proximo = 1;
-};
-
 // The representative's working tables: the order being typed. In memory (`emMemoria`) the
 // rows never reach the database, so a run with SELECT rights alone types and prices an order.
 class ItensTemp {
 public:
     ItensTemp(Database& db, int codigoRep, bool emMemoria = false);
-    bool emMemoria() const { return m_emMemoria; }
+    ~ItensTemp();
+    // The tables the rows live in, chosen with `emMemoria`.
+    TabelasTrabalho& tabelas() { return *m_tabelas; }
 
     // Opening the order screen: one statement per table empties this representative's rows.
     void LimpaTemporarias();
 
     // The working items ordered by id, with the display masks of the item grid.
-    DataSet& itens() { return m_emMemoria ? m_memoria.dados() : static_cast<DataSet&>(m_itens); }
+    DataSet& itens() { return m_tabelas->itens(); }
     // Reopens the working items (a second try after an error, which is shown).
     void CarregaTempItensPedido();
     // Counts the reloads and writes of the working items on this side; a read begun at an
@@ -102,14 +78,8 @@ public:
     void exclui(qint64 id);
     void marcaBonificado(qint64 id, const QString& marca);
 
-    // The spread discount of each item (id, discount, PIS/COFINS base, ST, IPI value): one UPDATE.
-    struct Desconto {
-        qint64 id = 0;
-        double desconto = 0;
-        double basePisCofins = 0;
-        double st = 0;
-        double vlIpi = 0;
-    };
+    // The spread discount of each item: one UPDATE.
+    using Desconto = DescontoItem;
     void gravaDescontos(const QList<Desconto>& ds);
     // Each item's allowance (id, value already rounded): one UPDATE.
     void gravaVerbas(const QList<QPair<qint64, double>>& verbas);
@@ -117,13 +87,7 @@ public:
     QPair<double, double> pesoVolume();
 
 private:
-    qint64 insereNaMemoria(const ItemTemp& t);
-
-    Database& m_db;
-    int m_rep;
-    Query m_itens;
-    bool m_emMemoria;
-    LinhasMemoria m_memoria;
+    std::unique_ptr<TabelasTrabalho> m_tabelas;
     // A row appended since the items were last read.
     bool m_inserido = false;
     quint64 m_geracao = 0;

@@ -62,7 +62,7 @@ bool PedidoEmDigitacao::prepara()
     m_preco = std::make_unique<PrecoItem>(m_e, m_s, *m_contexto);
     m_totais = std::make_unique<TotaisPedido>(m_e, m_s, *m_preco, m_itens, m_db);
     m_entrada = std::make_unique<EntradaItem>(m_e, m_s, *m_preco, m_itens, *m_totais, m_db);
-    m_brindes = std::make_unique<BrindesTrocas>(m_e, m_s, *m_preco, m_db, m_opcoes.emMemoria);
+    m_brindes = std::make_unique<BrindesTrocas>(m_e, m_s, *m_preco, m_db, m_itens.tabelas());
     m_gravacao = std::make_unique<GravacaoPedido>(m_e, m_s, m_cabecalho, m_itens, *m_totais, m_db);
     m_gravacao->usaBrindesTrocas(*m_brindes);
     return true;

@@ -11,8 +11,8 @@ const QString kInvalida = QString::fromUtf8("Quantidade inválida, verifique!");
 
 // The gifts and exchanges pages of an order.
 struct Paginas : PedidoAberto {
-    Paginas(Database& db, Sessao& s, const EstadoPedido& inicial, bool carregado = true)
-        : PedidoAberto(db, s, inicial, {.contextoDireto = !carregado})
+    Paginas(Database& db, Sessao& s, const EstadoPedido& inicial, bool carregado = true, bool emMemoria = false)
+        : PedidoAberto(db, s, inicial, {.emMemoria = emMemoria, .contextoDireto = !carregado})
     {
         bt.AtualizaBonificadoPorBrindes();
         bt.CarregaTempTroca();
@@ -196,5 +196,28 @@ TEST_F(BrindesTrocasTest, AnExchangeTakesAWholeQuantityOfAListProductFrom1000To1
         EXPECT_EQ(trocas(), 1);
         EXPECT_TRUE(p.bt.ExcluiTroca(id));
         EXPECT_EQ(p.bt.trocas().RecordCount(), 0);
+    }
+}
+
+// A run that writes nothing keeps its gifts and exchanges as the tables do when the list changes.
+TEST_F(BrindesTrocasTest, GiftsAndExchangesOutliveAChangeOfListInMemoryAsOnTheServer)
+{
+    for (const bool emMemoria : {false, true}) {
+        SCOPED_TRACE(emMemoria ? "in memory" : "on the server");
+        limpa();
+        Paginas p(db, sessao, estadoPara({}), true, emMemoria);
+        MessageRecorder recorder;
+        p.brinde(506, QStringLiteral("2"));
+        p.troca(QStringLiteral("1999"), 1, QStringLiteral("3"));
+        EXPECT_EQ(brindes() + trocas(), emMemoria ? 0 : 2);
+        p.e.CodigoTabela += 1;
+        ASSERT_TRUE(p.pedido.prepara());
+        BrindesTrocas& bt = p.pedido.brindesTrocas();
+        bt.AtualizaBonificadoPorBrindes();
+        bt.CarregaTempTroca();
+        EXPECT_EQ(bt.brindes().RecordCount(), 1);
+        EXPECT_EQ(bt.trocas().RecordCount(), 1);
+        EXPECT_FALSE(p.e.cbBonificadoHabilitado);
+        EXPECT_TRUE(recorder.texts().isEmpty()) << recorder.texts().join(u'|').toStdString();
     }
 }
