@@ -82,21 +82,12 @@ int main(int argc, char** argv)
     MessageRecorder silencio;
     TestDatabase banco(QStringLiteral("order"));
     CarregaFixturesPedido(banco);
+    CarregaProdutosLista(banco, kProdutos);
     banco.run(QStringLiteral(
-                  "INSERT INTO tabela (id, codigo_produto, produto, classificacao_fiscal, un, c1, c2, c3, c4, l1, l2, "
-                  "l3, l4, custofixo, pis, cofins, frete, icms, ipi, custo, CustoTTD01, UsaTTD, versao, ativo, tipo, "
-                  "familia, sequenciaTabela) SELECT 9, 20000 + seq, CONCAT('Produto ', seq), '19021900', 'CX', 5, 4, "
-                  "3, 2, 10, 8, 6, 4, 3, 1.65, 7.6, 2, 12, seq MOD 3, 10 + seq / 10, 8 + seq / 10, seq MOD 2, 12, 1, "
-                  "1, 'massas', seq FROM seq_1_to_%1;"
                   "INSERT INTO tabela (id, codigo_produto, produto, classificacao_fiscal, un, custofixo, pis, cofins, "
                   "frete, icms, custo, versao, ativo, tipo, familia, sequenciaTabela) VALUES "
                   "(9, 29999, 'Brinde', '19021900', 'UN', 3, 1.65, 7.6, 2, 12, 4, 12, 1, 3, 'Brindes', 999), "
-                  "(9, 1201, 'Troca', '19021900', 'CX', 3, 1.65, 7.6, 2, 12, 4, 12, 1, 1, 'massas', 998);"
-                  "INSERT INTO substituicao_tributaria2 (CODIGO, UF, MVA, Beneficio43sp) SELECT 20000 + seq, 'PR', "
-                  "35, 0 FROM seq_1_to_%1;"
-                  "INSERT INTO Produto (Codigo, Descricao, un, peso, Volume) SELECT 20000 + seq, 'Produto', 'CX', "
-                  "seq MOD 7 + 1, 0.01 FROM seq_1_to_%1;")
-                  .arg(kProdutos));
+                  "(9, 1201, 'Troca', '19021900', 'CX', 3, 1.65, 7.6, 2, 12, 4, 12, 1, 1, 'massas', 998);"));
     TestDatabase erp(QStringLiteral("erp"));
 
     Sessao s;

@@ -78,8 +78,10 @@ void abre(Database& db, const ConnectionProfile& p)
 
 CalculaPrecoVendaParams parametros(const Cenario& c, qint64 i)
 {
-    CalculaPrecoVendaParams p = ParametrosNivel(g_linhas[i % g_linhas.size()], int(i / g_linhas.size() % 4) + 1,
-                                                c.cliente ? std::optional<QString>(QStringLiteral("MG")) : std::nullopt);
+    OpcoesPreco o;
+    if (c.cliente)
+        o.EstadoPedido = QStringLiteral("MG");
+    CalculaPrecoVendaParams p = ParametrosNivel(g_linhas[i % g_linhas.size()], int(i / g_linhas.size() % 4) + 1, o);
     p.IdCliente = c.cliente;
     p.Filial = c.filial;
     p.idVersaoTabela = c.versao;

@@ -1,5 +1,11 @@
 -- What both generators share: the sizes derived from @escala, and the products, numbered from 1.
 -- db.sh runs it in the same session before db/scale/order.sql and db/scale/erp.sql.
+SET NAMES utf8mb4;
+SET SESSION foreign_key_checks = 0, unique_checks = 0;
+
+SET @listas = 30;
+-- Surrogate ids of the new rows start above a million, clear of the demo's and the test fixtures'.
+SET @id0 = 1000000;
 SET @reps = CAST(GREATEST(3, ROUND(500 * @escala)) AS SIGNED);
 SET @clientes = CAST(GREATEST(20 * @reps, ROUND(50000 * @escala)) AS SIGNED);
 -- Head office's product range at any factor: a price list is as long in a small instance.

@@ -3,12 +3,6 @@
 -- representatives, customers and products of db/scale/order.sql under the same ids, 500,000 invoices
 -- over three years with their items, instalments and commissions (1,000,000 rows at @escala = 1), the
 -- commission payments and their invoices, the allowance, the portfolio and two years of gift projections.
-SET NAMES utf8mb4;
-SET SESSION foreign_key_checks = 0, unique_checks = 0;
-
-SET @listas = 30;
--- Surrogate ids of the new rows start above a million, clear of the demo's and the test fixtures'.
-SET @id0 = 1000000;
 ALTER TABLE FaturamentoItens AUTO_INCREMENT = 1000001;
 ALTER TABLE ContasReceber AUTO_INCREMENT = 1000001;
 ALTER TABLE Comissao AUTO_INCREMENT = 1000001;

@@ -4,12 +4,6 @@
 -- lists, 200,000 saved orders with 3,000,000 items). Every row follows the demo's value domains;
 -- dates run up to today. db/scale/erp.sql derives the same representatives, customers and products
 -- from the same formulas, so both databases agree on their ids.
-SET NAMES utf8mb4;
-SET SESSION foreign_key_checks = 0, unique_checks = 0;
-
-SET @listas = 30;
--- Surrogate ids of the new rows start above a million, clear of the demo's and the test fixtures'.
-SET @id0 = 1000000;
 ALTER TABLE itens_pedido AUTO_INCREMENT = 1000001;
 ALTER TABLE brinde AUTO_INCREMENT = 1000001;
 ALTER TABLE troca AUTO_INCREMENT = 1000001;

@@ -103,10 +103,3 @@ bool EstadoComBeneficioTTD(const QString& uf)
     static const QStringList estados{"SP", "RS", "RJ", "PR", "MG"};
     return estados.contains(uf.toUpper());
 }
-
-CalculaPrecoVendaParams ParametrosNivel(const TabelaPrecoRow& row, int nivel, const std::optional<QString>& estadoPedido)
-{
-    OpcoesPreco o;
-    o.EstadoPedido = estadoPedido;
-    return ParametrosNivel(row, nivel, o);
-}

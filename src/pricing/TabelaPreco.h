@@ -6,7 +6,6 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include <optional>
 
 class Database;
 class QSqlRecord;
@@ -79,6 +78,3 @@ QList<double> MvasProduto(Database& db, qint64 produto, const QString& uf);
 
 // States where the TTD benefit applies to an order.
 bool EstadoComBeneficioTTD(const QString& uf);
-
-// The row's inputs alone, for an order in `estadoPedido` or (without a state) a price list.
-CalculaPrecoVendaParams ParametrosNivel(const TabelaPrecoRow& row, int nivel, const std::optional<QString>& estadoPedido);

@@ -56,18 +56,18 @@ TEST_F(TabelaPrecoTest, LevelInputsAndTheTtdCostRule)
     EXPECT_EQ(lista.LiberaCalculoVerba, TLiberaCalculoVerbaProduto::tlcvpSim) << "price lists never compute allowance";
 
     for (const QString uf : {"SP", "RS", "RJ", "PR", "MG", "mg"}) {
-        const CalculaPrecoVendaParams pedido = ParametrosNivel(ttd, 1, uf);
+        const CalculaPrecoVendaParams pedido = ParametrosNivel(ttd, 1, {.EstadoPedido = uf});
         EXPECT_TRUE(pedido.UsaTTD) << uf.toStdString();
         EXPECT_EQ(pedido.rCusto, 8);
     }
     for (const QString uf : {"SC", "GO", ""}) {
-        const CalculaPrecoVendaParams pedido = ParametrosNivel(ttd, 1, uf);
+        const CalculaPrecoVendaParams pedido = ParametrosNivel(ttd, 1, {.EstadoPedido = uf});
         EXPECT_FALSE(pedido.UsaTTD) << uf.toStdString();
         EXPECT_EQ(pedido.rCusto, 10);
     }
-    EXPECT_EQ(ParametrosNivel(ttd, 1, QString("SC")).LiberaCalculoVerba, TLiberaCalculoVerbaProduto::tlcvpNao);
+    EXPECT_EQ(ParametrosNivel(ttd, 1, {.EstadoPedido = QString("SC")}).LiberaCalculoVerba, TLiberaCalculoVerbaProduto::tlcvpNao);
     const TabelaPrecoRow liberado = LinhasProdutoTabela(db, 1, 503).value(0);
-    EXPECT_EQ(ParametrosNivel(liberado, 4, QString("SC")).LiberaCalculoVerba, TLiberaCalculoVerbaProduto::tlcvpSim);
+    EXPECT_EQ(ParametrosNivel(liberado, 4, {.EstadoPedido = QString("SC")}).LiberaCalculoVerba, TLiberaCalculoVerbaProduto::tlcvpSim);
     EXPECT_THROW(ParametrosNivel(ttd, 0), std::out_of_range);
     EXPECT_THROW(ParametrosNivel(ttd, 5), std::out_of_range);
 

@@ -36,13 +36,11 @@ struct TeclaAdiante {
 std::vector<TeclaAdiante> g_teclas;
 int g_esperas = 0;
 
-bool guardaTecla(QEvent* e)
+void guardaTecla(QEvent* e)
 {
-    auto* tecla = static_cast<QKeyEvent*>(e);
-    if (tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
+    if (static_cast<QKeyEvent*>(e)->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return;
     g_teclas.push_back({std::unique_ptr<QEvent>(e->clone()), QApplication::activeModalWidget()});
-    return true;
 }
 
 // A message shown since the keys were typed interrupts them: the user must read it first.
@@ -82,9 +80,11 @@ public:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (!deModalNovo(alvo) && e->spontaneous())
+            if (deModalNovo(alvo))
+                return false;
+            if (e->spontaneous())
                 guardaTecla(e);
-            return !deModalNovo(alvo);
+            return true;
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
         case QEvent::TouchBegin:
